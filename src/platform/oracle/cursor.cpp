@@ -1,0 +1,60 @@
+#include "platform/oracle/cursor.h"
+
+#include "platform/oracle/sqlite_errors.h"
+
+#include <sqlite3.h>
+
+namespace oracle {
+
+Cursor::Cursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation)
+    : m_statement(statement), m_translation(std::move(translation))
+{
+}
+
+Cursor::~Cursor() { sqlite3_finalize(m_statement); }
+
+const std::vector<sql::ColumnInfo>& Cursor::columns() const
+{
+    return std::get<sql::Query>(*m_translation).columns;
+}
+
+bool Cursor::fetch()
+{
+    if (m_exhausted)
+        return false;
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_exhausted = true;
+    if (rc != SQLITE_DONE)
+        throw errorFromSqlite(sqlite3_db_handle(m_statement));
+    return false;
+}
+
+Value Cursor::value(std::size_t column) const
+{
+    const int index = int(column);
+    const sql::Type declared = columns().at(column).type;
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_NULL:
+        return std::monostate{};
+    case SQLITE_INTEGER:
+        if (declared == sql::Type::Date)
+            return Date{double(sqlite3_column_int64(m_statement, index))};
+        return std::int64_t(sqlite3_column_int64(m_statement, index));
+    case SQLITE_FLOAT:
+        if (declared == sql::Type::Date)
+            return Date{sqlite3_column_double(m_statement, index)};
+        return sqlite3_column_double(m_statement, index);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(m_statement, index));
+        return Blob(data, data + sqlite3_column_bytes(m_statement, index));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+        return std::string(text, std::size_t(sqlite3_column_bytes(m_statement, index)));
+    }
+    }
+}
+
+} // namespace oracle

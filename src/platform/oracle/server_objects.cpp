@@ -1,0 +1,167 @@
+#include "platform/oracle/server_objects.h"
+
+#include "platform/oracle/error.h"
+#include "platform/oracle/session.h"
+#include "platform/oracle/sql/sqlite_catalog.h"
+#include "platform/oracle/sqlite_errors.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace oracle {
+
+namespace {
+
+ServerSession& sessionOf(sqlite3_context* context) { return *static_cast<ServerSession*>(sqlite3_user_data(context)); }
+
+void getEmpresa(sqlite3_context* context, int, sqlite3_value**)
+{
+    const Value& company = sessionOf(context).currentCompany();
+    if (const auto* number = std::get_if<double>(&company))
+        sqlite3_result_double(context, *number);
+    else if (const auto* integer = std::get_if<std::int64_t>(&company))
+        sqlite3_result_int64(context, *integer);
+    else
+        sqlite3_result_null(context);
+}
+
+void sessionUser(sqlite3_context* context, int, sqlite3_value**)
+{
+    const std::string user = sessionOf(context).user();
+    sqlite3_result_text(context, user.c_str(), int(user.size()), SQLITE_TRANSIENT);
+}
+
+constexpr const char* UnknownErrorText =
+    "Ocorreu um erro não previsto no sistema.\n"
+    "Use \"Copiar informações técnicas\" e envie o texto ao suporte.";
+
+// varno.pkg_erro.mensagem_erro(technical message): the first plain-language text whose
+// pattern matches the message, or the general text for errors nobody described yet.
+void mensagemErro(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    sqlite3* db = sqlite3_context_db_handle(context);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT MENSAGEM FROM \"VARNO.ERRO_MENSAGEM\" WHERE ?1 LIKE PADRAO ORDER BY SEQUENCIA "
+                           "LIMIT 1",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+        return;
+    }
+    sqlite3_bind_value(statement, 1, arguments[0]);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    else
+        sqlite3_result_text(context, UnknownErrorText, -1, SQLITE_STATIC);
+    sqlite3_finalize(statement);
+}
+
+void exec(ServerSession& session, const char* sql)
+{
+    sqlite3* db = session.connection();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw errorFromSqlite(db);
+    const std::string user = session.user();
+    if (sqlite3_bind_parameter_count(statement) > 0)
+        sqlite3_bind_text(statement, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw errorFromSqlite(db);
+}
+
+double numberArgument(const std::vector<Value>& arguments, std::size_t index)
+{
+    const Value& value = arguments.at(index);
+    if (const auto* number = std::get_if<double>(&value))
+        return *number;
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        return double(*integer);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        try {
+            std::size_t used = 0;
+            const double number = std::stod(*text, &used);
+            if (used == text->size())
+                return number;
+        } catch (const std::exception&) {
+        }
+    }
+    throw Error(codes::InvalidNumber, "invalid number");
+}
+
+using Procedure = std::function<void(ServerSession&, const std::vector<Value>&)>;
+
+const std::map<std::string, Procedure>& procedures()
+{
+    static const std::map<std::string, Procedure> table{
+        {"VARNO.PKG_VARNO.SET_EMPRESA",
+         [](ServerSession& session, const std::vector<Value>& arguments) {
+             if (arguments.size() != 1)
+                 throw Error(codes::PlsqlError,
+                             "line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to "
+                             "'SET_EMPRESA'");
+             if (isNull(arguments[0])) {
+                 session.setCurrentCompany(std::monostate{});
+                 return;
+             }
+             session.setCurrentCompany(std::floor(numberArgument(arguments, 0)));
+         }},
+        {"VARNO.SET_NLS_PARAMETERS",
+         [](ServerSession& session, const std::vector<Value>&) { session.setNlsParameters(',', "DD/MM/YYYY"); }},
+        {"VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+         [](ServerSession& session, const std::vector<Value>&) {
+             exec(session, "INSERT INTO \"VARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" "
+                           "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                           "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                           "FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = ?1");
+         }},
+        {"VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
+         [](ServerSession& session, const std::vector<Value>&) {
+             exec(session, "DELETE FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = ?1");
+         }},
+    };
+    return table;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string name;
+    for (const std::string& part : parts)
+        name += (name.empty() ? "" : ".") + part;
+    return name;
+}
+
+} // namespace
+
+void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog)
+{
+    sqlite3* db = session.connection();
+    const int flags = SQLITE_UTF8;
+    sqlite3_create_function_v2(db, "varno_pkg_varno_get_empresa", 0, flags, &session, getEmpresa, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "varno_session_user", 0, flags, &session, sessionUser, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "varno_pkg_erro_mensagem_erro", 1, flags, &session, mensagemErro, nullptr,
+                               nullptr, nullptr);
+    catalog.addFunction("VARNO.PKG_VARNO.GET_EMPRESA",
+                        sql::FunctionInfo{"varno_pkg_varno_get_empresa", sql::Type::Number});
+    catalog.addFunction("VARNO.PKG_ERRO.MENSAGEM_ERRO",
+                        sql::FunctionInfo{"varno_pkg_erro_mensagem_erro", sql::Type::Text});
+}
+
+void callServerProcedure(ServerSession& session, const std::vector<std::string>& qualifiedName,
+                         const std::vector<Value>& arguments)
+{
+    const std::string name = joined(qualifiedName);
+    const auto found = procedures().find(name);
+    if (found == procedures().end())
+        throw Error(codes::PlsqlError,
+                    "line 1, column 7:\nPLS-00201: identifier '" + name + "' must be declared");
+    found->second(session, arguments);
+}
+
+} // namespace oracle

@@ -1,0 +1,50 @@
+#include "platform/oracle/sqlite_errors.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace oracle {
+
+namespace {
+
+bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+// "ORA-01722: invalid number" raised inside a function comes back as SQLite's message.
+bool parseServerMessage(const std::string& message, int& code, std::string& text)
+{
+    if (!startsWith(message, "ORA-") || message.size() < 11 || message[9] != ':')
+        return false;
+    code = std::atoi(message.substr(4, 5).c_str());
+    text = message.substr(message.size() > 10 && message[10] == ' ' ? 11 : 10);
+    return true;
+}
+
+} // namespace
+
+Error errorFromSqlite(sqlite3* db)
+{
+    const std::string message = sqlite3_errmsg(db);
+    int code = 0;
+    std::string text;
+    if (parseServerMessage(message, code, text))
+        return Error(code, text);
+
+    const int extended = sqlite3_extended_errcode(db);
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return Error(codes::UniqueConstraint, "unique constraint violated (" + message + ")");
+    if (extended == SQLITE_CONSTRAINT_NOTNULL)
+        return Error(1400, "cannot insert NULL (" + message + ")");
+    if (startsWith(message, "no such table"))
+        return Error(codes::TableDoesNotExist, "table or view does not exist (" + message + ")");
+    if (startsWith(message, "no such column"))
+        return Error(codes::InvalidIdentifier, "invalid identifier (" + message + ")");
+    if (startsWith(message, "no such function"))
+        return Error(codes::InvalidIdentifier, "invalid identifier (" + message + ")");
+    if ((extended & 0xff) == SQLITE_BUSY || (extended & 0xff) == SQLITE_LOCKED)
+        return Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    return Error(604, "error occurred at recursive SQL level 1: " + message);
+}
+
+} // namespace oracle
