@@ -1,0 +1,955 @@
+#include "platform/oracle/sql/generator.h"
+
+#include "platform/oracle/error.h"
+#include "platform/oracle/sql/join_planner.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace oracle::sql {
+
+using ast::Assignment;
+using ast::BlockStep;
+using ast::Call;
+using ast::Delete;
+using ast::Expr;
+using ast::ExprKind;
+using ast::ExprPtr;
+using ast::FromItem;
+using ast::Insert;
+using ast::JoinKind;
+using ast::Name;
+using ast::OrderItem;
+using ast::QueryBlock;
+using ast::SelectItem;
+using ast::SelectStatement;
+using ast::SelectTerm;
+using ast::Update;
+
+namespace {
+
+std::string quoteName(std::string_view name) {
+    std::string result = "\"";
+    for (char c : name)
+        result += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return result + "\"";
+}
+
+std::string quoteText(std::string_view text) {
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("''") : std::string(1, c);
+    return result + "'";
+}
+
+// An unnamed expression's column, as Oracle names it: the text as written, in capitals
+// outside quoted parts, without blanks.
+std::string expressionColumnName(std::string_view source) {
+    std::string result;
+    char quote = 0;
+    for (char c : source) {
+        if (quote) {
+            result += c;
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            result += c;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return result;
+}
+
+struct ScopeTable {
+    std::string alias;  // how the statement may name it (Oracle alias or table name)
+    std::string schema; // for a table named without alias
+    std::string sqlAlias;
+    std::string source; // the table's SQLite name or the inline view's select
+    std::vector<ColumnInfo> columns;
+    bool hasRowid = false;
+};
+
+struct Scope {
+    const Scope* parent = nullptr;
+    std::vector<ScopeTable> tables;
+};
+
+// One generated expression with what the generator learned of it.
+struct Fragment {
+    Fragment(std::string sql = {}, Type type = Type::Unknown, bool loose = false)
+        : sql(std::move(sql)), type(type), loose(loose) {}
+    std::string sql;
+    Type type = Type::Unknown;
+    bool loose = false; // a bind parameter or text literal: Oracle converts it to the other side's type
+    std::vector<TableUse> uses;
+};
+
+struct SelectOutput {
+    std::string sql;
+    std::vector<ColumnInfo> columns;
+    std::vector<TableUse> outerUses; // references to tables of enclosing query blocks
+};
+
+struct BuiltinFunction {
+    std::string_view oracleName;
+    std::string_view sqliteName;
+    int minArgs;
+    int maxArgs;
+    Type result; // Unknown: from the arguments
+};
+
+// Oracle's functions, mapped to the ones registerBuiltins provides (or SQLite's own where the
+// meaning is the same). TO_CHAR, TRUNC and ROUND pick their date or number form by argument type.
+constexpr BuiltinFunction builtins[] = {
+    {"NVL", "ora_nvl", 2, 2, Type::Unknown},
+    {"NVL2", "ora_nvl2", 3, 3, Type::Unknown},
+    {"DECODE", "ora_decode", 3, 255, Type::Unknown},
+    {"COALESCE", "coalesce", 2, 255, Type::Unknown},
+    {"TRANSLATE", "ora_translate", 3, 3, Type::Text},
+    {"CHR", "ora_chr", 1, 1, Type::Text},
+    {"SUBSTR", "ora_substr", 2, 3, Type::Text},
+    {"INSTR", "ora_instr", 2, 4, Type::Number},
+    {"UPPER", "ora_upper", 1, 1, Type::Text},
+    {"LOWER", "ora_lower", 1, 1, Type::Text},
+    {"LENGTH", "ora_length", 1, 1, Type::Number},
+    {"REPLACE", "ora_replace", 2, 3, Type::Text},
+    {"LPAD", "ora_lpad", 2, 3, Type::Text},
+    {"RPAD", "ora_rpad", 2, 3, Type::Text},
+    {"TRIM", "ora_trim", 1, 1, Type::Text},
+    {"LTRIM", "ora_ltrim", 1, 2, Type::Text},
+    {"RTRIM", "ora_rtrim", 1, 2, Type::Text},
+    {"TO_NUMBER", "ora_to_number", 1, 2, Type::Number},
+    {"TO_DATE", "ora_to_date", 1, 2, Type::Date},
+    {"TO_CHAR", "", 1, 2, Type::Text},
+    {"TRUNC", "", 1, 2, Type::Unknown},
+    {"ROUND", "", 1, 2, Type::Unknown},
+    {"ABS", "ora_abs", 1, 1, Type::Number},
+    {"SIGN", "ora_sign", 1, 1, Type::Number},
+    {"MOD", "ora_mod", 2, 2, Type::Number},
+    {"FLOOR", "ora_floor", 1, 1, Type::Number},
+    {"CEIL", "ora_ceil", 1, 1, Type::Number},
+    {"GREATEST", "ora_greatest", 1, 255, Type::Unknown},
+    {"LEAST", "ora_least", 1, 255, Type::Unknown},
+    {"ADD_MONTHS", "ora_add_months", 2, 2, Type::Date},
+    {"LAST_DAY", "ora_last_day", 1, 1, Type::Date},
+    {"COUNT", "count", 1, 1, Type::Number},
+    {"SUM", "sum", 1, 1, Type::Number},
+    {"AVG", "avg", 1, 1, Type::Number},
+    {"MIN", "min", 1, 1, Type::Unknown},
+    {"MAX", "max", 1, 1, Type::Unknown},
+};
+
+const BuiltinFunction* findBuiltin(std::string_view name) {
+    for (const BuiltinFunction& function : builtins)
+        if (function.oracleName == name)
+            return &function;
+    return nullptr;
+}
+
+// Parameters of one SQLite statement: one number per Oracle name.
+class ParameterList {
+public:
+    std::string placeholder(const std::string& name) {
+        auto found = std::find(m_names.begin(), m_names.end(), name);
+        if (found == m_names.end()) {
+            m_names.push_back(name);
+            return "?" + std::to_string(m_names.size());
+        }
+        return "?" + std::to_string(found - m_names.begin() + 1);
+    }
+    std::vector<std::string> take() { return std::move(m_names); }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+class Generator {
+public:
+    explicit Generator(const Catalog& catalog) : m_catalog(catalog) {}
+
+    Query query(const SelectStatement& select) {
+        SelectOutput output = selectStatement(select, nullptr);
+        return {std::move(output.sql), m_parameters.take(), std::move(output.columns)};
+    }
+
+    Dml dml(const ast::Dml& statement) {
+        std::string sql;
+        if (statement.insert)
+            sql = insert(*statement.insert);
+        else if (statement.update)
+            sql = update(*statement.update);
+        else
+            sql = remove(*statement.del);
+        return {std::move(sql), m_parameters.take()};
+    }
+
+    ProcedureCall call(const Call& call) {
+        ProcedureCall result;
+        result.qualifiedName = call.procedure.parts;
+        if (!call.args.empty()) {
+            Scope empty;
+            std::string list;
+            for (const ExprPtr& arg : call.args)
+                list += (list.empty() ? "" : ", ") + expression(*arg, empty).sql;
+            result.argumentsQuery = "SELECT " + list;
+        }
+        result.parameters = m_parameters.take();
+        return result;
+    }
+
+private:
+    // ---- tables ----
+    TableInfo table(const Name& name) const {
+        if (name.parts.size() > 2)
+            throw Error(942, "table or view does not exist: " + name.dotted());
+        const std::string schema = name.parts.size() == 2 ? name.parts[0] : std::string();
+        std::optional<TableInfo> info = m_catalog.findTable(schema, name.parts.back());
+        if (!info)
+            throw Error(942, "table or view does not exist: " + name.dotted());
+        return *info;
+    }
+
+    static bool isDual(const FromItem& item) {
+        const auto& parts = item.table.parts;
+        return !item.subquery && !parts.empty() && parts.back() == "DUAL" &&
+               (parts.size() == 1 || (parts.size() == 2 && parts[0] == "SYS"));
+    }
+
+    ScopeTable scopeTable(const Name& name, const std::string& alias) {
+        TableInfo info = table(name);
+        ScopeTable entry;
+        entry.alias = alias.empty() ? name.parts.back() : alias;
+        entry.schema = alias.empty() && name.parts.size() == 2 ? name.parts[0] : std::string();
+        entry.sqlAlias = quoteName(entry.alias);
+        entry.source = info.sqliteName;
+        entry.columns = std::move(info.columns);
+        entry.hasRowid = true;
+        return entry;
+    }
+
+    // ---- names ----
+    static const ColumnInfo* findColumn(const ScopeTable& table, const std::string& name) {
+        for (const ColumnInfo& column : table.columns)
+            if (column.name == name)
+                return &column;
+        return nullptr;
+    }
+
+    static bool tableNamed(const ScopeTable& table, const std::vector<std::string>& qualifier) {
+        if (qualifier.size() == 1)
+            return table.alias == qualifier[0];
+        return qualifier.size() == 2 && table.schema == qualifier[0] && table.alias == qualifier[1];
+    }
+
+    // Resolves a column reference through the scopes, innermost first.
+    std::optional<Fragment> columnReference(const Expr& expr, const Scope& scope) const {
+        const std::vector<std::string>& parts = expr.name.parts;
+        const std::string& column = parts.back();
+        const std::vector<std::string> qualifier(parts.begin(), parts.end() - 1);
+        for (const Scope* s = &scope; s; s = s->parent) {
+            std::optional<Fragment> found;
+            for (std::size_t i = 0; i < s->tables.size(); ++i) {
+                const ScopeTable& table = s->tables[i];
+                if (!qualifier.empty() && !tableNamed(table, qualifier))
+                    continue;
+                Fragment fragment;
+                if (const ColumnInfo* info = findColumn(table, column)) {
+                    fragment.sql = table.sqlAlias + "." + quoteName(info->name);
+                    fragment.type = info->type;
+                } else if (column == "ROWID" && table.hasRowid &&
+                           (!qualifier.empty() || s->tables.size() == 1)) {
+                    fragment.sql = table.sqlAlias + ".rowid";
+                    fragment.type = Type::Number;
+                } else {
+                    continue;
+                }
+                if (found)
+                    throw Error(918, "column ambiguously defined: " + expr.name.dotted());
+                fragment.uses.push_back({s, static_cast<int>(i), expr.outerJoin});
+                found = std::move(fragment);
+            }
+            if (found)
+                return found;
+        }
+        return std::nullopt;
+    }
+
+    Fragment nameExpression(const Expr& expr, const Scope& scope) {
+        if (std::optional<Fragment> column = columnReference(expr, scope))
+            return *column;
+        const std::vector<std::string>& parts = expr.name.parts;
+        if (parts.size() == 1 && parts[0] == "SYSDATE")
+            return {"ora_sysdate()", Type::Date};
+        if (parts.size() == 1 && parts[0] == "USER")
+            return {"ora_user()", Type::Text};
+        if (std::optional<FunctionInfo> function = m_catalog.findFunction(parts))
+            return {function->sqliteName + "()", function->result};
+        throw Error(904, quoteName(expr.name.dotted()) + ": invalid identifier");
+    }
+
+    // ---- expressions ----
+    static void take(Fragment& into, const Fragment& from) {
+        into.uses.insert(into.uses.end(), from.uses.begin(), from.uses.end());
+    }
+
+    // Oracle converts a parameter or text literal to the type of what it meets.
+    static std::string converted(const Fragment& value, Type target) {
+        if (!value.loose)
+            return value.sql;
+        if (target == Type::Number)
+            return "ora_implicit_number(" + value.sql + ")";
+        if (target == Type::Date)
+            return "ora_implicit_date(" + value.sql + ")";
+        return value.sql;
+    }
+
+    Fragment expression(const Expr& expr, const Scope& scope) {
+        switch (expr.kind) {
+        case ExprKind::Number:
+            return {expr.text, Type::Number};
+        case ExprKind::Text:
+            return {quoteText(expr.text), Type::Text, true};
+        case ExprKind::Null:
+            return {"NULL", Type::Unknown};
+        case ExprKind::Parameter:
+            return {m_parameters.placeholder(expr.text), Type::Unknown, true};
+        case ExprKind::Column:
+            return nameExpression(expr, scope);
+        case ExprKind::Star:
+            throw Error(936,
+                        "missing expression (found \"*\" at position " + std::to_string(expr.position) + ")");
+        case ExprKind::Unary:
+            return unary(expr, scope);
+        case ExprKind::Binary:
+            return binary(expr, scope);
+        case ExprKind::Function:
+            return function(expr, scope);
+        case ExprKind::Case:
+            return caseExpression(expr, scope);
+        case ExprKind::Between:
+            return between(expr, scope);
+        case ExprKind::Like:
+            return like(expr, scope);
+        case ExprKind::InList:
+            return inList(expr, scope);
+        case ExprKind::InSelect: {
+            Fragment value = expression(*expr.args[0], scope);
+            SelectOutput sub = selectStatement(*expr.select, &scope);
+            Fragment result{"(" + value.sql + (expr.negated ? " NOT IN (" : " IN (") + sub.sql + "))",
+                            Type::Number};
+            take(result, value);
+            result.uses.insert(result.uses.end(), sub.outerUses.begin(), sub.outerUses.end());
+            return result;
+        }
+        case ExprKind::Exists: {
+            SelectOutput sub = selectStatement(*expr.select, &scope);
+            Fragment result{"EXISTS (" + sub.sql + ")", Type::Number};
+            result.uses = std::move(sub.outerUses);
+            return result;
+        }
+        case ExprKind::IsNull: {
+            Fragment value = expression(*expr.args[0], scope);
+            value.sql = "(" + value.sql + (expr.negated ? " IS NOT NULL)" : " IS NULL)");
+            value.type = Type::Number;
+            value.loose = false;
+            return value;
+        }
+        case ExprKind::Subquery: {
+            SelectOutput sub = selectStatement(*expr.select, &scope);
+            if (sub.columns.size() != 1)
+                throw Error(913, "too many values");
+            Fragment result{"(" + sub.sql + ")", sub.columns[0].type};
+            result.uses = std::move(sub.outerUses);
+            return result;
+        }
+        }
+        throw Error(900, "invalid SQL statement");
+    }
+
+    Fragment unary(const Expr& expr, const Scope& scope) {
+        Fragment operand = expression(*expr.args[0], scope);
+        if (expr.text == "NOT") {
+            operand.sql = "(NOT " + operand.sql + ")";
+            operand.type = Type::Number;
+        } else {
+            operand.sql = "(" + expr.text + " " + converted(operand, Type::Number) + ")";
+            operand.type = Type::Number;
+        }
+        operand.loose = false;
+        return operand;
+    }
+
+    // The operands of a left-deep chain of operators of one precedence (a + b - c, a AND b AND c),
+    // each with the operator before it, walked without recursion so that long chains cost no stack.
+    static std::vector<std::pair<std::string, const Expr*>> chain(const Expr& expr,
+                                                                  bool (*sameLevel)(std::string_view)) {
+        std::vector<std::pair<std::string, const Expr*>> links;
+        const Expr* node = &expr;
+        while (node->kind == ExprKind::Binary && sameLevel(node->text)) {
+            links.emplace_back(node->text, node->args[1].get());
+            node = node->args[0].get();
+        }
+        links.emplace_back("", node);
+        std::reverse(links.begin(), links.end());
+        return links;
+    }
+
+    static bool isConcatenation(std::string_view op) { return op == "||"; }
+    static bool isAnd(std::string_view op) { return op == "AND"; }
+    static bool isOr(std::string_view op) { return op == "OR"; }
+    static bool isAdditive(std::string_view op) { return op == "+" || op == "-"; }
+    static bool isMultiplicative(std::string_view op) { return op == "*" || op == "/"; }
+
+    // Oracle's || treats NULL as empty text and converts dates with the session's format.
+    Fragment concatenation(const Expr& expr, const Scope& scope) {
+        Fragment result{"ora_concat(", Type::Text};
+        bool first = true;
+        for (const auto& [op, operand] : chain(expr, isConcatenation)) {
+            Fragment part = expression(*operand, scope);
+            const bool isDate = part.type == Type::Date;
+            result.sql += (first ? "" : ", ") + (isDate ? "ora_to_char_date(" + part.sql + ")" : part.sql);
+            take(result, part);
+            first = false;
+        }
+        result.sql += ")";
+        return result;
+    }
+
+    // (+) marks a join condition of the WHERE clause: anywhere else the server refuses it.
+    static void refuseOuterJoinMark(const Fragment& fragment, const Scope& scope, int code,
+                                    const char* message) {
+        for (const TableUse& use : fragment.uses)
+            if (use.outer && use.scope == &scope)
+                throw Error(code, message);
+    }
+
+    static void refuseOuterJoinMark(const Fragment& fragment, const Scope& scope) {
+        refuseOuterJoinMark(fragment, scope, 30563, "outer join operator (+) is not allowed here");
+    }
+
+    Fragment logical(const Expr& expr, const Scope& scope) {
+        Fragment result{"(", Type::Number};
+        for (const auto& [op, operand] : chain(expr, expr.text == "AND" ? isAnd : isOr)) {
+            Fragment part = expression(*operand, scope);
+            if (op == "OR" || expr.text == "OR")
+                refuseOuterJoinMark(part, scope, 1719,
+                                    "outer join operator (+) not allowed in operand of OR or IN");
+            result.sql += (op.empty() ? "" : " " + op + " ") + part.sql;
+            take(result, part);
+        }
+        result.sql += ")";
+        return result;
+    }
+
+    // Date arithmetic: date + number and date - number are dates, date - date is a number.
+    static Type arithmeticType(Type left, const std::string& op, Type right) {
+        if (op == "+" && (left == Type::Date || right == Type::Date))
+            return Type::Date;
+        if (op == "-" && left == Type::Date && right != Type::Date)
+            return Type::Date;
+        return Type::Number;
+    }
+
+    Fragment arithmetic(const Expr& expr, const Scope& scope) {
+        Fragment result;
+        for (const auto& [op, operand] : chain(expr, isAdditive(expr.text) ? isAdditive : isMultiplicative)) {
+            Fragment part = expression(*operand, scope);
+            const std::string value = converted(part, Type::Number);
+            if (op.empty()) {
+                result.sql = value;
+                result.type = part.type;
+            } else {
+                result.sql = op == "/" ? "ora_div(" + result.sql + ", " + value + ")"
+                                       : result.sql + " " + op + " " + value;
+                result.type = arithmeticType(result.type, op, part.type);
+            }
+            take(result, part);
+        }
+        result.sql = "(" + result.sql + ")";
+        return result;
+    }
+
+    Fragment binary(const Expr& expr, const Scope& scope) {
+        const std::string& op = expr.text;
+        if (isConcatenation(op))
+            return concatenation(expr, scope);
+        if (isAnd(op) || isOr(op))
+            return logical(expr, scope);
+        if (isAdditive(op) || isMultiplicative(op))
+            return arithmetic(expr, scope);
+        Fragment left = expression(*expr.args[0], scope);
+        Fragment right = expression(*expr.args[1], scope);
+        Fragment result{"(" + converted(left, right.type) + " " + op + " " + converted(right, left.type) +
+                            ")",
+                        Type::Number};
+        take(result, left);
+        take(result, right);
+        return result;
+    }
+
+    Fragment between(const Expr& expr, const Scope& scope) {
+        Fragment value = expression(*expr.args[0], scope);
+        Fragment low = expression(*expr.args[1], scope);
+        Fragment high = expression(*expr.args[2], scope);
+        const Type target = value.type;
+        Fragment result{"(" + value.sql + (expr.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                            converted(low, target) + " AND " + converted(high, target) + ")",
+                        Type::Number};
+        take(result, value);
+        take(result, low);
+        take(result, high);
+        return result;
+    }
+
+    // Oracle compares a number or date with LIKE through its text.
+    Fragment like(const Expr& expr, const Scope& scope) {
+        Fragment value = expression(*expr.args[0], scope);
+        Fragment pattern = expression(*expr.args[1], scope);
+        std::string text = value.sql;
+        if (value.type == Type::Number)
+            text = "ora_to_char_number(" + value.sql + ")";
+        else if (value.type == Type::Date)
+            text = "ora_to_char_date(" + value.sql + ")";
+        Fragment result{"(" + text + (expr.negated ? " NOT LIKE " : " LIKE ") + pattern.sql, Type::Number};
+        take(result, value);
+        take(result, pattern);
+        if (expr.args.size() > 2) {
+            Fragment escape = expression(*expr.args[2], scope);
+            result.sql += " ESCAPE " + escape.sql;
+            take(result, escape);
+        }
+        result.sql += ")";
+        return result;
+    }
+
+    Fragment inList(const Expr& expr, const Scope& scope) {
+        Fragment value = expression(*expr.args[0], scope);
+        refuseOuterJoinMark(value, scope, 1719, "outer join operator (+) not allowed in operand of OR or IN");
+        const Type target = value.type;
+        Fragment result{"(" + value.sql + (expr.negated ? " NOT IN (" : " IN ("), Type::Number};
+        take(result, value);
+        for (std::size_t i = 1; i < expr.args.size(); ++i) {
+            Fragment item = expression(*expr.args[i], scope);
+            result.sql += (i > 1 ? ", " : "") + converted(item, target);
+            take(result, item);
+        }
+        result.sql += "))";
+        return result;
+    }
+
+    Fragment caseExpression(const Expr& expr, const Scope& scope) {
+        Fragment result{"(CASE"};
+        std::size_t i = 0;
+        if (expr.hasOperand) {
+            Fragment operand = expression(*expr.args[i++], scope);
+            result.sql += " " + operand.sql;
+            take(result, operand);
+        }
+        const std::size_t whenEnd = expr.args.size() - (expr.hasElse ? 1 : 0);
+        for (; i < whenEnd; i += 2) {
+            Fragment when = expression(*expr.args[i], scope);
+            Fragment then = expression(*expr.args[i + 1], scope);
+            result.sql += " WHEN " + when.sql + " THEN " + then.sql;
+            if (result.type == Type::Unknown)
+                result.type = then.type;
+            take(result, when);
+            take(result, then);
+        }
+        if (expr.hasElse) {
+            Fragment otherwise = expression(*expr.args.back(), scope);
+            result.sql += " ELSE " + otherwise.sql;
+            if (result.type == Type::Unknown)
+                result.type = otherwise.type;
+            take(result, otherwise);
+        }
+        result.sql += " END)";
+        return result;
+    }
+
+    Fragment function(const Expr& expr, const Scope& scope) {
+        const std::vector<std::string>& parts = expr.name.parts;
+        const BuiltinFunction* builtin = parts.size() == 1 ? findBuiltin(parts[0]) : nullptr;
+        std::vector<Fragment> args;
+        for (const ExprPtr& arg : expr.args)
+            args.push_back(expression(*arg, scope));
+        if (!builtin) {
+            std::optional<FunctionInfo> info = m_catalog.findFunction(parts);
+            if (!info)
+                throw Error(904, quoteName(expr.name.dotted()) + ": invalid identifier");
+            return call(info->sqliteName, info->result, expr, args);
+        }
+        if (expr.star) {
+            if (builtin->oracleName != "COUNT")
+                throw Error(936, "missing expression in " + std::string(builtin->oracleName) + "(*)");
+            return {"count(*)", Type::Number};
+        }
+        const int count = static_cast<int>(args.size());
+        if (count < builtin->minArgs || count > builtin->maxArgs)
+            throw Error(909, "invalid number of arguments for " + std::string(builtin->oracleName));
+        if (builtin->sqliteName.empty()) {
+            // TO_CHAR, TRUNC and ROUND: the date form when the first argument is a date.
+            const bool isDate = args[0].type == Type::Date;
+            const bool toChar = builtin->oracleName == "TO_CHAR";
+            std::string name = toChar                           ? "ora_to_char"
+                               : builtin->oracleName == "TRUNC" ? "ora_trunc"
+                                                                : "ora_round";
+            name += isDate ? "_date" : "_number";
+            return call(name, toChar ? Type::Text : isDate ? Type::Date : Type::Number, expr, args);
+        }
+        Type type = builtin->result;
+        if (type == Type::Unknown) {
+            for (std::size_t i : resultArguments(*builtin, args.size()))
+                if (type == Type::Unknown)
+                    type = args[i].type;
+        }
+        return call(std::string(builtin->sqliteName), type, expr, args);
+    }
+
+    // The arguments whose type gives the result type of DECODE, NVL and the like.
+    static std::vector<std::size_t> resultArguments(const BuiltinFunction& builtin, std::size_t count) {
+        std::vector<std::size_t> positions;
+        if (builtin.oracleName == "DECODE") {
+            for (std::size_t i = 2; i < count; i += 2)
+                positions.push_back(i);
+            if (count % 2 == 0)
+                positions.push_back(count - 1);
+        } else if (builtin.oracleName == "NVL2") {
+            positions = {1, 2};
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                positions.push_back(i);
+        }
+        return positions;
+    }
+
+    static Fragment call(const std::string& sqliteName, Type type, const Expr& expr,
+                         std::vector<Fragment>& args) {
+        Fragment result{sqliteName + "(" + (expr.distinct ? "DISTINCT " : ""), type};
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            result.sql += (i ? ", " : "") + args[i].sql;
+            take(result, args[i]);
+        }
+        result.sql += ")";
+        return result;
+    }
+
+    // ---- SELECT ----
+    SelectOutput selectStatement(const SelectStatement& select, const Scope* parent) {
+        std::vector<TableUse> uses;
+        SelectOutput output;
+        for (std::size_t i = 0; i < select.terms.size(); ++i) {
+            const SelectTerm& term = select.terms[i];
+            const bool ordersHere = select.terms.size() == 1 && term.block;
+            SelectOutput part = term.block
+                                    ? queryBlock(*term.block, parent, ordersHere ? &select.orderBy : nullptr)
+                                    : selectStatement(*term.nested, parent);
+            if (term.nested) // SQLite takes no parenthesised select as a term
+                part.sql = "SELECT * FROM (" + part.sql + ")";
+            uses.insert(uses.end(), part.outerUses.begin(), part.outerUses.end());
+            if (i == 0) {
+                output = std::move(part);
+                continue;
+            }
+            if (part.columns.size() != output.columns.size())
+                throw Error(1789, "query block has incorrect number of result columns");
+            const std::string& op = select.operators[i - 1];
+            output.sql += " " + (op == "MINUS" ? std::string("EXCEPT") : op) + " " + part.sql;
+            for (std::size_t c = 0; c < output.columns.size(); ++c)
+                if (output.columns[c].type == Type::Unknown)
+                    output.columns[c].type = part.columns[c].type;
+        }
+        if (!(select.terms.size() == 1 && select.terms[0].block) && !select.orderBy.empty())
+            output.sql += compoundOrderBy(select.orderBy, output.columns);
+        output.outerUses = std::move(uses);
+        return output;
+    }
+
+    static std::string direction(const OrderItem& item) {
+        const bool nullsFirst = item.nulls == 0 ? item.descending : item.nulls == 1;
+        return std::string(item.descending ? " DESC" : " ASC") +
+               (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+    }
+
+    // A compound select orders by result columns, named or numbered.
+    static std::string compoundOrderBy(const std::vector<OrderItem>& orderBy,
+                                       const std::vector<ColumnInfo>& columns) {
+        std::string sql;
+        for (const OrderItem& item : orderBy) {
+            std::string key;
+            if (item.expr->kind == ExprKind::Number) {
+                key = item.expr->text;
+            } else if (item.expr->kind == ExprKind::Column && item.expr->name.parts.size() == 1) {
+                for (std::size_t c = 0; c < columns.size() && key.empty(); ++c)
+                    if (columns[c].name == item.expr->name.parts[0])
+                        key = std::to_string(c + 1);
+            }
+            if (key.empty())
+                throw Error(1785, "ORDER BY item must be the number of a SELECT-list expression");
+            sql += (sql.empty() ? " ORDER BY " : ", ") + key + direction(item);
+        }
+        return sql;
+    }
+
+    SelectOutput queryBlock(const QueryBlock& block, const Scope* parent,
+                            const std::vector<OrderItem>* orderBy) {
+        Scope scope;
+        scope.parent = parent;
+        std::vector<std::size_t> fromIndex; // scope table of each FROM item, or npos for DUAL
+        int inlineViews = 0;
+        for (const FromItem& item : block.from) {
+            if (isDual(item)) {
+                fromIndex.push_back(std::string::npos);
+                continue;
+            }
+            fromIndex.push_back(scope.tables.size());
+            if (item.subquery) {
+                SelectOutput view = selectStatement(*item.subquery, parent);
+                ScopeTable entry;
+                entry.alias = item.alias;
+                entry.sqlAlias =
+                    quoteName(item.alias.empty() ? "_view" + std::to_string(++inlineViews) : item.alias);
+                entry.columns = std::move(view.columns);
+                entry.source = "(" + view.sql + ")";
+                scope.tables.push_back(std::move(entry));
+            } else {
+                scope.tables.push_back(scopeTable(item.table, item.alias));
+            }
+        }
+
+        SelectOutput output;
+        std::string items;
+        std::vector<TableUse> uses;
+        for (const SelectItem& item : block.items)
+            selectItem(item, scope, items, output.columns, uses);
+
+        std::string from = fromClause(block, fromIndex, scope, uses);
+        std::string sql = "SELECT " + std::string(block.distinct ? "DISTINCT " : "") + items + from;
+        if (!block.groupBy.empty()) {
+            std::string list;
+            for (const ExprPtr& expr : block.groupBy) {
+                Fragment key = expression(*expr, scope);
+                refuseOuterJoinMark(key, scope);
+                list += (list.empty() ? "" : ", ") + key.sql;
+                take(uses, key);
+            }
+            sql += " GROUP BY " + list;
+        }
+        if (block.having) {
+            Fragment having = expression(*block.having, scope);
+            refuseOuterJoinMark(having, scope);
+            sql += " HAVING " + having.sql;
+            take(uses, having);
+        }
+        if (orderBy && !orderBy->empty()) {
+            std::string list;
+            for (const OrderItem& item : *orderBy) {
+                list += (list.empty() ? " ORDER BY " : ", ") + orderKey(item, scope, output.columns, uses) +
+                        direction(item);
+            }
+            sql += list;
+        }
+        output.sql = std::move(sql);
+        for (const TableUse& use : uses)
+            if (use.scope != &scope)
+                output.outerUses.push_back(use);
+        return output;
+    }
+
+    static void take(std::vector<TableUse>& uses, const Fragment& fragment) {
+        uses.insert(uses.end(), fragment.uses.begin(), fragment.uses.end());
+    }
+
+    std::string orderKey(const OrderItem& item, const Scope& scope, const std::vector<ColumnInfo>& columns,
+                         std::vector<TableUse>& uses) {
+        const Expr& expr = *item.expr;
+        if (expr.kind == ExprKind::Column && expr.name.parts.size() == 1) {
+            for (const ColumnInfo& column : columns)
+                if (column.name == expr.name.parts[0])
+                    return quoteName(column.name);
+        }
+        if (expr.kind == ExprKind::Number)
+            return expr.text;
+        Fragment key = expression(expr, scope);
+        refuseOuterJoinMark(key, scope);
+        take(uses, key);
+        return key.sql;
+    }
+
+    void selectItem(const SelectItem& item, const Scope& scope, std::string& items,
+                    std::vector<ColumnInfo>& columns, std::vector<TableUse>& uses) {
+        auto add = [&](const std::string& sql, const std::string& name, Type type) {
+            items += (items.empty() ? "" : ", ") + sql + " AS " + quoteName(name);
+            columns.push_back({name, type});
+        };
+        if (item.expr->kind == ExprKind::Star) {
+            const std::vector<std::string>& qualifier = item.expr->name.parts;
+            bool matched = false;
+            for (const ScopeTable& table : scope.tables) {
+                if (!qualifier.empty() && !tableNamed(table, qualifier))
+                    continue;
+                matched = true;
+                for (const ColumnInfo& column : table.columns)
+                    add(table.sqlAlias + "." + quoteName(column.name), column.name, column.type);
+            }
+            if (!matched)
+                throw Error(904, quoteName(item.expr->name.dotted()) + ": invalid identifier");
+            return;
+        }
+        Fragment value = expression(*item.expr, scope);
+        refuseOuterJoinMark(value, scope);
+        take(uses, value);
+        std::string name;
+        if (!item.alias.empty())
+            name = item.alias;
+        else if (item.expr->kind == ExprKind::Column)
+            name = item.expr->name.parts.back();
+        else
+            name = expressionColumnName(item.sourceText);
+        add(value.sql, name, value.type);
+    }
+
+    // FROM and WHERE. Conditions written with (+) become LEFT JOINs (see JoinPlanner).
+    std::string fromClause(const QueryBlock& block, const std::vector<std::size_t>& fromIndex,
+                           const Scope& scope, std::vector<TableUse>& uses) {
+        std::vector<Condition> conditions;
+        if (block.where) {
+            std::vector<const Expr*> conjuncts;
+            splitConjuncts(*block.where, conjuncts);
+            for (const Expr* conjunct : conjuncts) {
+                Fragment condition = expression(*conjunct, scope);
+                take(uses, condition);
+                conditions.push_back({condition.sql, condition.uses});
+            }
+        }
+        std::vector<PlannedTable> tables;
+        bool ansiJoins = false;
+        for (std::size_t i = 0; i < block.from.size(); ++i) {
+            if (fromIndex[i] == std::string::npos)
+                continue;
+            const FromItem& item = block.from[i];
+            const ScopeTable& table = scope.tables[fromIndex[i]];
+            PlannedTable planned;
+            planned.sql = table.source + " AS " + table.sqlAlias;
+            planned.table = static_cast<int>(fromIndex[i]);
+            if (item.join != JoinKind::Comma) {
+                ansiJoins = true;
+                Fragment on = expression(*item.on, scope);
+                refuseOuterJoinMark(on, scope);
+                take(uses, on);
+                planned.join = item.join == JoinKind::Left ? "LEFT JOIN" : "JOIN";
+                planned.on = on.sql;
+            }
+            tables.push_back(std::move(planned));
+        }
+        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins);
+        std::string sql = plan.from.empty() ? "" : " FROM " + plan.from;
+        if (!plan.where.empty())
+            sql += " WHERE " + plan.where;
+        return sql;
+    }
+
+    static void splitConjuncts(const Expr& expr, std::vector<const Expr*>& conjuncts) {
+        if (expr.kind == ExprKind::Binary && expr.text == "AND") {
+            splitConjuncts(*expr.args[0], conjuncts);
+            splitConjuncts(*expr.args[1], conjuncts);
+        } else {
+            conjuncts.push_back(&expr);
+        }
+    }
+
+    // ---- DML ----
+    std::vector<ColumnInfo> targetColumns(const TableInfo& info, const std::vector<Name>& names) const {
+        if (names.empty())
+            return info.columns;
+        std::vector<ColumnInfo> columns;
+        for (const Name& name : names) {
+            auto found = std::find_if(info.columns.begin(), info.columns.end(),
+                                      [&](const ColumnInfo& c) { return c.name == name.parts.back(); });
+            if (found == info.columns.end())
+                throw Error(904, quoteName(name.dotted()) + ": invalid identifier");
+            columns.push_back(*found);
+        }
+        return columns;
+    }
+
+    static std::string columnList(const std::vector<ColumnInfo>& columns) {
+        std::string list;
+        for (const ColumnInfo& column : columns)
+            list += (list.empty() ? "" : ", ") + quoteName(column.name);
+        return list;
+    }
+
+    std::string insert(const Insert& insert) {
+        TableInfo info = table(insert.table);
+        std::vector<ColumnInfo> columns = targetColumns(info, insert.columns);
+        std::string sql = "INSERT INTO " + info.sqliteName + " (" + columnList(columns) + ") ";
+        if (insert.select) {
+            SelectOutput select = selectStatement(*insert.select, nullptr);
+            if (select.columns.size() != columns.size())
+                throw Error(select.columns.size() < columns.size() ? 947 : 913,
+                            select.columns.size() < columns.size() ? "not enough values" : "too many values");
+            return sql + select.sql;
+        }
+        if (insert.values.size() != columns.size())
+            throw Error(insert.values.size() < columns.size() ? 947 : 913,
+                        insert.values.size() < columns.size() ? "not enough values" : "too many values");
+        Scope empty;
+        std::string values;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            values += (i ? ", " : "") + converted(expression(*insert.values[i], empty), columns[i].type);
+        return sql + "VALUES (" + values + ")";
+    }
+
+    std::string update(const Update& update) {
+        Scope scope;
+        scope.tables.push_back(scopeTable(update.table, update.alias));
+        const TableInfo info = table(update.table);
+        std::string sql = "UPDATE " + info.sqliteName + " AS " + scope.tables[0].sqlAlias + " SET ";
+        for (std::size_t i = 0; i < update.assignments.size(); ++i) {
+            const Assignment& assignment = update.assignments[i];
+            const ColumnInfo* column = findColumn(scope.tables[0], assignment.column.parts.back());
+            if (!column)
+                throw Error(904, quoteName(assignment.column.dotted()) + ": invalid identifier");
+            sql += (i ? ", " : "") + quoteName(column->name) + " = " +
+                   converted(expression(*assignment.value, scope), column->type);
+        }
+        if (update.where)
+            sql += " WHERE " + expression(*update.where, scope).sql;
+        return sql;
+    }
+
+    std::string remove(const Delete& del) {
+        Scope scope;
+        scope.tables.push_back(scopeTable(del.table, del.alias));
+        std::string sql = "DELETE FROM " + table(del.table).sqliteName + " AS " + scope.tables[0].sqlAlias;
+        if (del.where)
+            sql += " WHERE " + expression(*del.where, scope).sql;
+        return sql;
+    }
+
+    const Catalog& m_catalog;
+    ParameterList m_parameters;
+};
+
+} // namespace
+
+Statement generateStatement(const ast::Statement& tree, const Catalog& catalog) {
+    if (tree.select)
+        return Generator(catalog).query(*tree.select);
+    if (tree.dml)
+        return Generator(catalog).dml(*tree.dml);
+    if (tree.setRole)
+        return SetRole{tree.setRole->role, tree.setRole->password};
+    Block block;
+    for (const BlockStep& step : tree.block->steps) {
+        if (step.dml)
+            block.steps.emplace_back(Generator(catalog).dml(*step.dml));
+        else
+            block.steps.emplace_back(Generator(catalog).call(*step.call));
+    }
+    return block;
+}
+
+} // namespace oracle::sql

@@ -1,0 +1,24 @@
+#pragma once
+
+// Character-level text handling for the Oracle text functions: the database stores UTF-8 and
+// Oracle counts characters, not bytes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace oracle::sql::utf8 {
+
+// Code points of a UTF-8 text; a malformed byte stands for itself (as Latin-1).
+std::u32string decode(std::string_view text);
+std::string encode(std::u32string_view codePoints);
+std::string encode(char32_t codePoint);
+
+// Letter case of Latin letters, the accented ones included (Portuguese and Spanish).
+char32_t toUpper(char32_t c);
+char32_t toLower(char32_t c);
+
+std::string upper(std::string_view text);
+std::string lower(std::string_view text);
+
+} // namespace oracle::sql::utf8
