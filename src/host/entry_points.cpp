@@ -1,0 +1,31 @@
+// The three entry points the host calls, and the library's load and unload.
+
+#include "host/module_lifecycle.h"
+
+#include <cstdint>
+
+namespace {
+
+// Runs the module's start-up when the library is mapped and its end when it is unmapped.
+struct LibraryLifetime {
+    LibraryLifetime() { varno::ModuleLoad(); }
+    ~LibraryLifetime() { varno::ModuleUnload(); }
+};
+
+const LibraryLifetime libraryLifetime;
+
+} // namespace
+
+#define VARNO_EXPORT extern "C" __attribute__((visibility("default")))
+
+VARNO_EXPORT void DBSync(std::int32_t, void* sessionHandle, std::int32_t)
+{
+    varno::ModuleDBSync(static_cast<db::Handle>(sessionHandle));
+}
+
+VARNO_EXPORT void Ex_F_RResumoEmpenhoBancario(std::int32_t, std::uint8_t modal)
+{
+    varno::ModuleShowReport(modal != 0);
+}
+
+VARNO_EXPORT void LibExit() { varno::ModuleLibExit(); }

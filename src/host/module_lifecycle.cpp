@@ -1,0 +1,104 @@
+#include "host/module_lifecycle.h"
+
+#include "data/data_module.h"
+#include "data/shared_routines.h"
+#include "forms/error/erro.h"
+#include "lookup/search/pesquisa_global.h"
+#include "lookup/search/pesquisa_global5_report.h"
+#include "platform/db/format_settings.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/module_application.h"
+#include "report/resumo_empenho_bancario.h"
+
+#include <QDateTime>
+
+namespace varno {
+
+namespace {
+
+ui::ModuleApplication& application() { return *ui::ModuleApplication::Instance(); }
+
+template <typename T>
+void release(T*& reference)
+{
+    T* object = reference;
+    reference = nullptr;
+    delete object;
+}
+
+} // namespace
+
+double LocalDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+bool ClocksAgree(double server, double local) { return !(server - 0.125 > local || server + 0.125 < local); }
+
+void ModuleLoad()
+{
+    ui::ModuleApplication::Initialize();
+    F_PesquisaGlobal = application().CreateForm<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = application().CreateForm<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = application().CreateForm<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5Report = application().CreateForm<TF_PesquisaGlobal5Report>();
+    F_Erro = application().CreateForm<TF_Erro>();
+    DataModule_Library = new TDataModule_Library();
+    db::formatSettings().shortDateFormat = "dd/mm/yyyy";
+}
+
+void ModuleDBSync(db::Handle handle)
+{
+    application().CreateHandle();
+    application().SetExceptionHandler([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+    });
+    DataModule_Library->BindHostSession(handle);
+}
+
+void ModuleShowReport(bool modal)
+{
+    auto* window = application().CreateForm<TF_RResumoEmpenhoBancario>(application().OwnerWindow());
+    F_RResumoEmpenhoBancario = window;
+    if (!modal) {
+        window->show();
+        return;
+    }
+    struct FreeOnReturn {
+        TF_RResumoEmpenhoBancario* window;
+        ~FreeOnReturn()
+        {
+            if (F_RResumoEmpenhoBancario == window)
+                F_RResumoEmpenhoBancario = nullptr;
+            delete window;
+        }
+    } freeOnReturn{window};
+    if (!ClocksAgree(DataHoraServidor(), LocalDateTime())) {
+        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
+        return;
+    }
+    window->exec();
+}
+
+void ModuleLibExit()
+{
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_Erro);
+    release(DataModule_Library);
+    application().Finalize();
+}
+
+void ModuleUnload()
+{
+    F_PesquisaGlobal5Report = nullptr;
+    F_RResumoEmpenhoBancario = nullptr;
+    ui::ModuleApplication::Destroy();
+}
+
+} // namespace varno

@@ -1,0 +1,58 @@
+#include "deployment.h"
+
+#include "arguments.h"
+#include "platform/oracle/demo/demo_database.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace varno::host {
+
+namespace fs = std::filesystem;
+
+std::string defaultDemoDatabasePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local" / "share";
+    return (base / "varno" / "demo.db").string();
+}
+
+std::string settingsPathFor(const std::string& databasePath) { return databasePath + ".conf"; }
+
+void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed)
+{
+    const fs::path path = fs::absolute(databasePath);
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    const auto credentials = oracle::demo::createDemoDatabase(path.string(), {movements, seed});
+
+    const std::string settingsPath = settingsPathFor(path.string());
+    {
+        // Created empty and private first, then filled: the secrets are never readable by others.
+        std::ofstream create(settingsPath, std::ios::trunc);
+    }
+    fs::permissions(settingsPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    std::ofstream settings(settingsPath, std::ios::trunc);
+    settings << "# Deployment settings of " << path.filename().string() << " (keep private)\n"
+             << "server_name=" << path.string() << "\n"
+             << "user_name=" << credentials.user << "\n"
+             << "password=" << credentials.password << "\n"
+             << "role_password=" << credentials.rolePassword << "\n";
+    if (!settings)
+        throw UsageError("cannot write the settings file " + settingsPath);
+}
+
+ModuleSettings deploymentSettings(const std::string& databasePath)
+{
+    const std::string settingsPath = settingsPathFor(databasePath);
+    if (!fs::exists(settingsPath))
+        throw UsageError("no settings file " + settingsPath + " for the database " + databasePath +
+                         " (create databases with: varno-host demo-db --out PATH)");
+    ModuleSettings settings = ModuleSettings::loadFile(settingsPath);
+    settings.serverName = fs::absolute(databasePath).string();
+    return settings;
+}
+
+} // namespace varno::host

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/module_settings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace varno::host {
+
+// Where the host keeps a database and the deployment settings that go with it: the login
+// and role password live beside the database, in "<database>.conf", readable by its owner only.
+std::string defaultDemoDatabasePath(); // $XDG_DATA_HOME/varno/demo.db (~/.local/share)
+std::string settingsPathFor(const std::string& databasePath);
+
+// Writes a demo database and its settings file. An existing database is refused.
+void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed);
+
+// The settings of a database: its settings file, with the database's own path as the server.
+ModuleSettings deploymentSettings(const std::string& databasePath);
+
+} // namespace varno::host

@@ -1,0 +1,48 @@
+#include "host_window.h"
+
+#include "module_library.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace varno::host {
+
+HostWindow::HostWindow(const ModuleLibrary& module, const QString& description, QWidget* parent)
+    : QMainWindow(parent), m_module(module)
+{
+    setWindowTitle(QStringLiteral("Varno - Gestão Financeira"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* title = new QLabel(QStringLiteral("<b>Relatórios financeiros</b>"), central);
+    auto* session = new QLabel(description, central);
+    session->setWordWrap(true);
+    auto* modal = new QPushButton(QStringLiteral("Movimento Bancário por Conta Contábil"), central);
+    auto* nonModal = new QPushButton(QStringLiteral("Movimento Bancário por Conta Contábil (janela livre)"), central);
+    auto* quit = new QPushButton(QStringLiteral("Sair"), central);
+    layout->addWidget(title);
+    layout->addWidget(session);
+    layout->addWidget(modal);
+    layout->addWidget(nonModal);
+    layout->addStretch();
+    layout->addWidget(quit);
+    setCentralWidget(central);
+    resize(420, 260);
+
+    // The module's errors reach the host only from the clock check's database read.
+    const auto show = [this](bool asModal) {
+        try {
+            m_module.Ex_F_RResumoEmpenhoBancario(asModal);
+        } catch (const std::exception& error) {
+            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+        }
+    };
+    connect(modal, &QPushButton::clicked, this, [show] { show(true); });
+    connect(nonModal, &QPushButton::clicked, this, [show] { show(false); });
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+} // namespace varno::host

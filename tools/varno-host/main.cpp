@@ -1,0 +1,86 @@
+// varno-host: plays the financial application that loads the report module. It owns the
+// database, writes the session rows, loads the module and calls its entry points; it also
+// carries the tools support staff use on the same databases.
+
+#include "arguments.h"
+#include "commands/commands.h"
+#include "deployment.h"
+#include "host_run.h"
+#include "sql_console.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr const char* Usage = R"(usage: varno-host [COMMAND] [OPTIONS]
+
+Commands:
+  run (default)   load the report module against a database and call DBSync,
+                  Ex_F_RResumoEmpenhoBancario and LibExit, then unload it. With a display the
+                  host's window opens; without one the calls run headless (non-modal).
+      --db PATH         database (default: a demo database under the user's data folder,
+                        created on first use)
+      --module PATH     the module (default: Z93594_OD20252.so beside varno-host)
+      --language N      interface language handed to the module: 1 Portuguese, 2 Spanish, 3 English
+      --company N       current company of the host's session (default 1)
+      --modal | --non-modal   how the report window is shown (default: modal with a display)
+  demo-db --out PATH [--movements N] [--seed S]
+                  write a demo database and its settings file PATH.conf
+  sql --db PATH [--company N] 'STATEMENT'
+                  run one statement in the module's dialect and print the rows, tab-separated
+  boleto ...      bank slips: see varno-host boleto --help
+  cnab ...        bank files: see varno-host cnab --help
+)";
+
+int runDemoDb(varno::host::Arguments& arguments)
+{
+    const auto out = arguments.takeValue("--out");
+    if (!out)
+        throw varno::host::UsageError("demo-db needs --out PATH");
+    const int movements = arguments.takeInt("--movements", 5000);
+    const int seed = arguments.takeInt("--seed", 1);
+    arguments.expectEmpty();
+    if (movements < 0 || seed < 0)
+        throw varno::host::UsageError("--movements and --seed take numbers of 0 or more");
+    varno::host::createDemoDeployment(*out, movements, std::uint32_t(seed));
+    std::printf("demo database written to %s (settings in %s)\n", out->c_str(),
+                varno::host::settingsPathFor(*out).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 && argv[1][0] != '-' ? argv[1] : "run";
+    const int first = command == "run" && (argc < 2 || argv[1][0] == '-') ? 1 : 2;
+    try {
+        if (command == "boleto")
+            return varno::host::runBoletoCommand(argc - 1, argv + 1);
+        if (command == "cnab")
+            return varno::host::runCnabCommand(argc - 1, argv + 1);
+
+        varno::host::Arguments arguments(argc, argv, first);
+        if (arguments.takeFlag("--help") || arguments.takeFlag("-h")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (command == "run")
+            return varno::host::runHost(arguments, argc, argv);
+        if (command == "demo-db")
+            return runDemoDb(arguments);
+        if (command == "sql")
+            return varno::host::runSqlConsole(arguments);
+        throw varno::host::UsageError("unknown command '" + command + "' (see --help)");
+    } catch (const varno::host::UsageError& error) {
+        std::fprintf(stderr, "varno-host: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "varno-host: %s\n", error.what());
+        return 1;
+    }
+}
