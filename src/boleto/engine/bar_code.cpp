@@ -1,0 +1,79 @@
+#include "boleto/engine/bar_code.h"
+
+#include "boleto/engine/check_digits.h"
+#include "boleto/engine/errors.h"
+#include "boleto/engine/formatting.h"
+
+namespace boleto {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr sys_days kBaseAntiga = sys_days(year(1997) / October / 7);
+constexpr sys_days kBaseNova = sys_days(year(2025) / February / 22);
+
+std::string quatroDigitos(long long valor) {
+    const std::string texto = std::to_string(valor);
+    return std::string(4 - texto.size(), '0') + texto;
+}
+
+std::string campoComDigito(std::string_view digitos) {
+    return std::string(digitos) + static_cast<char>('0' + modulo10(digitos));
+}
+
+} // namespace
+
+std::string fatorVencimento(const DateTime& vencimento) {
+    if (vencimento.isZero())
+        return "0000"; // a slip without a due date
+    const sys_days dia = vencimento.date();
+    const long long fator = dia >= kBaseNova ? (dia - kBaseNova).count() + 1000 : (dia - kBaseAntiga).count();
+    if (fator < 0 || fator > 9999)
+        throw Erro("Data de vencimento fora do intervalo do código de barras: " + vencimento.formatDate());
+    return quatroDigitos(fator);
+}
+
+std::string montarCodigoBarra(std::string_view codigoBanco, const DateTime& vencimento, Currency valor,
+                              std::string_view campoLivre) {
+    std::string digitos = numero(codigoBanco, 3);
+    digitos += '9';
+    digitos += fatorVencimento(vencimento);
+    constexpr std::int64_t kMaiorValorEmCentavos = 9'999'999'999;
+    if (valor.cents() < 0 || valor.cents() > kMaiorValorEmCentavos)
+        throw Erro("Valor do documento fora do limite do código de barras: " + valor.format());
+    digitos += numero(std::to_string(valor.cents()), 10);
+    digitos += numero(campoLivre, 25);
+    const char digitoGeral = static_cast<char>('0' + digitoGeralCodigoBarra(digitos));
+    digitos.insert(digitos.begin() + 4, digitoGeral);
+    return digitos;
+}
+
+std::string linhaDigitavelDe(std::string_view codigoBarra) {
+    if (codigoBarra.size() != 44)
+        throw Erro("Código de barras inválido: \"" + std::string(codigoBarra) + "\"");
+    const std::string campo1 =
+        campoComDigito(std::string(codigoBarra.substr(0, 4)) + std::string(codigoBarra.substr(19, 5)));
+    const std::string campo2 = campoComDigito(codigoBarra.substr(24, 10));
+    const std::string campo3 = campoComDigito(codigoBarra.substr(34, 10));
+    std::string linha;
+    linha.reserve(54);
+    linha += campo1.substr(0, 5);
+    linha += '.';
+    linha += campo1.substr(5);
+    linha += ' ';
+    linha += campo2.substr(0, 5);
+    linha += '.';
+    linha += campo2.substr(5);
+    linha += ' ';
+    linha += campo3.substr(0, 5);
+    linha += '.';
+    linha += campo3.substr(5);
+    linha += ' ';
+    linha += codigoBarra[4];
+    linha += ' ';
+    linha += codigoBarra.substr(5, 14);
+    return linha;
+}
+
+} // namespace boleto

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace boleto {
+
+// Money as a fixed-point number of ten-thousandths (four decimals), so that amounts, check digits and
+// file records never go through floating point.
+class Currency {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Currency() = default;
+
+    static constexpr Currency fromRaw(std::int64_t tenThousandths) { return Currency(tenThousandths); }
+    static constexpr Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
+    static constexpr Currency fromUnits(std::int64_t units) { return Currency(units * kScale); }
+
+    // Reads "1234,56", "1.234,56" (comma as decimal separator, dots grouping thousands) or "1234.56"
+    // (no comma: the dot is the decimal point). At most four decimals; throws boleto::Erro otherwise.
+    static Currency parse(std::string_view text);
+
+    constexpr std::int64_t raw() const { return value_; }
+
+    // The amount in whole cents, half a cent rounded away from zero.
+    constexpr std::int64_t cents() const {
+        return value_ >= 0 ? (value_ + 50) / 100 : -((-value_ + 50) / 100);
+    }
+
+    constexpr bool isZero() const { return value_ == 0; }
+
+    // "#,##0.00" with the Brazilian separators: 1.234,56 and -1.234,56.
+    std::string format() const;
+
+    constexpr Currency operator+(Currency other) const { return Currency(value_ + other.value_); }
+    constexpr Currency operator-(Currency other) const { return Currency(value_ - other.value_); }
+    constexpr Currency operator-() const { return Currency(-value_); }
+    constexpr Currency& operator+=(Currency other) {
+        value_ += other.value_;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency other) {
+        value_ -= other.value_;
+        return *this;
+    }
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    constexpr explicit Currency(std::int64_t value) : value_(value) {}
+
+    std::int64_t value_ = 0;
+};
+
+} // namespace boleto

@@ -1,0 +1,36 @@
+#pragma once
+
+// Field formatting for everything that enters a bar code, a check digit or a file record: upper case,
+// accented capitals replaced by plain letters, characters outside the allowed set replaced by blanks,
+// then cut and padded to a width.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace boleto {
+
+enum class Alinhamento { Esquerda, Direita };
+
+// Left alignment cuts to the width and pads on the right; right alignment keeps the rightmost characters
+// and pads on the left. A pad character that is not a letter or digit becomes a blank.
+std::string formatarCampo(std::string_view texto, std::size_t largura, Alinhamento alinhamento, char pad);
+
+// Upper case, plain letters, blanks for characters outside the allowed set; no cutting or padding.
+std::string normalizarTexto(std::string_view texto);
+
+// A number field: right-aligned, zeros on the left.
+inline std::string numero(std::string_view texto, std::size_t largura) {
+    return formatarCampo(texto, largura, Alinhamento::Direita, '0');
+}
+
+// A text field: left-aligned, blanks on the right.
+inline std::string texto(std::string_view texto, std::size_t largura) {
+    return formatarCampo(texto, largura, Alinhamento::Esquerda, ' ');
+}
+
+std::string trim(std::string_view texto);
+bool somenteDigitos(std::string_view texto); // true for a non-empty run of 0-9
+std::string apenasDigitos(std::string_view texto);
+
+} // namespace boleto

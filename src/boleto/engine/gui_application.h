@@ -1,0 +1,9 @@
+#pragma once
+
+namespace boleto {
+
+// Painting text needs an application object. When the caller has none (a command-line tool, a service),
+// one is created for the rest of the process, on the off-screen platform when there is no display.
+void garantirAplicacaoGrafica();
+
+} // namespace boleto
