@@ -4,6 +4,7 @@
 #include "platform/oracle/sql/lexer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace oracle::sql {
@@ -660,15 +661,19 @@ private:
         result->role = advance().text;
         if (acceptWord("IDENTIFIED")) {
             expectWord("BY");
-            const Token& password = peek();
-            if (password.kind != TokenKind::Word && password.kind != TokenKind::QuotedName &&
-                password.kind != TokenKind::Number)
+            if (peek().kind == TokenKind::QuotedName) {
+                result->password = advance().text;
+                return result;
+            }
+            // An unquoted password is the run of letters and digits as written ("3AB" reads as 3 and AB).
+            const std::size_t start = peek().position - 1;
+            std::size_t end = start;
+            while ((peek().kind == TokenKind::Word || peek().kind == TokenKind::Number) &&
+                   peek().position - 1 == end)
+                end = advance().end;
+            if (end == start)
                 throw Error(1979, "missing or invalid password for role '" + result->role + "'");
-            advance();
-            result->password =
-                std::string(m_sql.substr(password.position - 1, password.end - password.position + 1));
-            if (password.kind == TokenKind::QuotedName)
-                result->password = password.text;
+            result->password = std::string(m_sql.substr(start, end - start));
         }
         return result;
     }
@@ -683,7 +688,20 @@ private:
 } // namespace
 
 ast::Statement parseStatement(std::string_view sql) {
-    return Parser(sql).statement();
+    try {
+        return Parser(sql).statement();
+    } catch (const Error& error) {
+        // A role statement carries a password: its errors must not repeat any of its text.
+        const std::size_t first = sql.find_first_not_of(" \t\r\n");
+        const bool setStatement = first != std::string_view::npos && sql.size() - first > 3 &&
+                                  std::toupper(static_cast<unsigned char>(sql[first])) == 'S' &&
+                                  std::toupper(static_cast<unsigned char>(sql[first + 1])) == 'E' &&
+                                  std::toupper(static_cast<unsigned char>(sql[first + 2])) == 'T' &&
+                                  std::isspace(static_cast<unsigned char>(sql[first + 3]));
+        if (setStatement)
+            throw Error(error.code(), "invalid SET ROLE statement");
+        throw;
+    }
 }
 
 } // namespace oracle::sql

@@ -2,6 +2,8 @@
 
 #include "test_database.h"
 
+#include "platform/oracle/error.h"
+
 #include <gtest/gtest.h>
 
 namespace oracle::sql::testing {
@@ -33,6 +35,21 @@ TEST_F(SessionStatements, RoleAndBlocksBecomeServerSteps) {
         std::get<SetRole>(*db.translator.translate("SET ROLE VARNO_USER IDENTIFIED BY Abc123XYZ"));
     EXPECT_EQ(role.role, "VARNO_USER");
     EXPECT_EQ(role.password, "Abc123XYZ");
+
+    const auto digitFirst =
+        std::get<SetRole>(*db.translator.translate("SET ROLE VARNO_USER IDENTIFIED BY 3KX9Q7;"));
+    EXPECT_EQ(digitFirst.password, "3KX9Q7");
+    for (const char* bad :
+         {"SET ROLE VARNO_USER IDENTIFIED BY se@cret", "SET ROLE VARNO_USER IDENTIFIED BY sec ret",
+          "sEt role VARNO_USER identified by \"secret"}) {
+        try {
+            db.translator.translate(bad);
+            FAIL() << "accepted";
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()).find("ret"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("invalid SET ROLE statement"), std::string::npos);
+        }
+    }
 
     const auto nls = std::get<Block>(*db.translator.translate("BEGIN VARNO.SET_NLS_PARAMETERS; END;"));
     ASSERT_EQ(nls.steps.size(), 1u);

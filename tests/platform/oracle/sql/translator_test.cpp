@@ -78,6 +78,22 @@ TEST(Translator, RefusesTreesTooDeepForTheStackInsteadOfCrashing) {
     }
 }
 
+TEST(Translator, UpdateDeleteAndInsertSelectWithConversions) {
+    TestDatabase db;
+    db.exec(R"(INSERT INTO "VARNO.CLAUSULA_IN" (CHAVE, NUMERO) VALUES (1, 10), (2, 20))");
+    db.execute("update varno.clausula_in c set c.numero = :valor, data = '05/01/2025' where c.chave = :chave",
+               {{"valor", std::string("12,5")}, {"chave", 1LL}});
+    db.execute(
+        "insert into varno.clausula_in (chave, numero) select chave + 10, numero * 2 from varno.clausula_in");
+    db.execute("delete from varno.clausula_in x where x.numero > 30");
+    EXPECT_EQ(
+        db.query("select chave, numero, to_char(data, 'DD/MM/YYYY') d from varno.clausula_in order by chave")
+            .rows,
+        (std::vector<std::vector<std::string>>{
+            {"1", "12.5", "05/01/2025"}, {"2", "20", "<null>"}, {"11", "25", "<null>"}}));
+    EXPECT_THROW(db.execute("update varno.clausula_in set numero = 'x'"), std::runtime_error);
+}
+
 TEST(Translator, CachesByStatementTextButNotRolePasswords) {
     TestDatabase db;
     const auto first = db.translator.translate("select 1 x from dual");
