@@ -1,0 +1,37 @@
+#include "boleto/cnab/codec_caixa.h"
+
+#include "boleto/cnab/verificacoes.h"
+#include "boleto/engine/errors.h"
+
+namespace boleto::cnab {
+
+bool CodecCaixa::GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& linhas) {
+    switch (cobranca.LayoutArquivo) {
+    case laCNAB240:
+        return gerarRemessaCaixa240(cobranca, linhas);
+    case laCNAB400:
+        return gerarRemessaCaixa400(cobranca, linhas);
+    case laOutro:
+        break;
+    }
+    linhas.clear();
+    return false;
+}
+
+bool CodecCaixa::LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) {
+    cobranca.Titulos.clear();
+    exigirLinhas(linhas);
+    switch (linhas.front().size()) {
+    case 240:
+        cobranca.LayoutArquivo = laCNAB240;
+        return lerRetornoCaixa240(cobranca, linhas);
+    case 400:
+        cobranca.LayoutArquivo = laCNAB400;
+        return lerRetornoCaixa400(cobranca, linhas);
+    default:
+        cobranca.LayoutArquivo = laOutro;
+        throw Erro("Tamanho de registro inválido: " + std::to_string(linhas.front().size()));
+    }
+}
+
+} // namespace boleto::cnab

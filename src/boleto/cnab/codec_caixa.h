@@ -1,0 +1,27 @@
+#pragma once
+
+// Bank 104's remittance and return files, in the CNAB 240 and CNAB 400 layouts.
+
+#include "boleto/engine/cnab_codec.h"
+
+#include <string>
+#include <vector>
+
+namespace boleto::cnab {
+
+inline constexpr std::string_view codigoCaixa = "104";
+
+// Writes by the batch's LayoutArquivo (laOutro writes nothing and answers false); reads by the length of
+// the return's first line.
+class CodecCaixa : public CnabCodec {
+public:
+    bool GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& linhas) override;
+    bool LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) override;
+};
+
+bool gerarRemessaCaixa240(const TBolCobranca& cobranca, std::vector<std::string>& linhas);
+bool gerarRemessaCaixa400(const TBolCobranca& cobranca, std::vector<std::string>& linhas);
+bool lerRetornoCaixa240(TBolCobranca& cobranca, const std::vector<std::string>& linhas);
+bool lerRetornoCaixa400(TBolCobranca& cobranca, const std::vector<std::string>& linhas);
+
+} // namespace boleto::cnab

@@ -1,0 +1,119 @@
+#include "boleto/cnab/registro_retorno.h"
+
+#include "boleto/cnab/erro_arquivo.h"
+#include "boleto/engine/formatting.h"
+
+#include <chrono>
+
+namespace boleto::cnab {
+
+namespace {
+
+bool todosIguais(std::string_view texto, char c) {
+    return texto.find_first_not_of(c) == std::string_view::npos;
+}
+
+// Reads a run of digits; false when the text is empty, holds anything else or is too long.
+bool lerDigitos(std::string_view texto, std::int64_t& valor) {
+    if (!somenteDigitos(texto) || texto.size() > 18)
+        return false;
+    valor = 0;
+    for (char c : texto)
+        valor = valor * 10 + (c - '0');
+    return true;
+}
+
+} // namespace
+
+std::string FatiaRegistro::texto() const {
+    std::string resultado;
+    resultado.reserve(bruto_.size());
+    for (char c : bruto_) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            resultado += c;
+        } else {
+            resultado += static_cast<char>(0xC0 | (byte >> 6));
+            resultado += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return resultado;
+}
+
+std::string FatiaRegistro::aparado() const {
+    return trim(texto());
+}
+
+Currency FatiaRegistro::valor() const {
+    std::int64_t centavos = 0;
+    if (!lerDigitos(trim(bruto_), centavos))
+        recusar("um valor válido");
+    return Currency::fromCents(centavos);
+}
+
+int FatiaRegistro::inteiro() const {
+    std::int64_t numero = 0;
+    if (!lerDigitos(trim(bruto_), numero) || numero > 999999999)
+        recusar("um número válido");
+    return static_cast<int>(numero);
+}
+
+DateTime FatiaRegistro::data() const {
+    if (todosIguais(bruto_, '0') || todosIguais(bruto_, ' '))
+        return {};
+    std::int64_t dia = 0;
+    std::int64_t mes = 0;
+    std::int64_t ano = 0;
+    const bool anoCompleto = bruto_.size() == 8;
+    if ((bruto_.size() != 6 && !anoCompleto) || !lerDigitos(bruto_.substr(0, 2), dia) ||
+        !lerDigitos(bruto_.substr(2, 2), mes) || !lerDigitos(bruto_.substr(4), ano))
+        recusar("uma data válida");
+    if (!anoCompleto)
+        ano += ano > 69 ? 1900 : 2000;
+    const std::chrono::year_month_day ymd{std::chrono::year(static_cast<int>(ano)),
+                                          std::chrono::month(static_cast<unsigned>(mes)),
+                                          std::chrono::day(static_cast<unsigned>(dia))};
+    if (!ymd.ok())
+        recusar("uma data válida");
+    return DateTime::fromDate(static_cast<int>(ano), static_cast<unsigned>(mes), static_cast<unsigned>(dia));
+}
+
+void FatiaRegistro::recusar(std::string_view oQueSeEsperava) const {
+    const int ultima = posicao_ + static_cast<int>(bruto_.size()) - 1;
+    throw ErroArquivo("\"" + texto() + "\" não é " + std::string(oQueSeEsperava) + " na linha " +
+                          std::to_string(linha_) + ", posições " + std::to_string(posicao_) + " a " +
+                          std::to_string(ultima),
+                      linha_);
+}
+
+std::string_view posicoes(std::string_view registro, std::size_t primeira, std::size_t largura) {
+    if (primeira - 1 >= registro.size())
+        return {};
+    return registro.substr(primeira - 1, largura);
+}
+
+void lerRegistro(std::span<const CampoRetorno> layout, std::string_view registro, int linha,
+                 ContextoRetorno& ctx) {
+    for (const CampoRetorno& campo : layout) {
+        const FatiaRegistro fatia(posicoes(registro, campo.posicao, campo.largura), linha, campo.posicao);
+        campo.preencher(ctx, fatia);
+    }
+}
+
+void exigirTamanho(std::string_view registro, std::size_t largura, int linha) {
+    if (registro.size() != largura)
+        throw ErroArquivo("O registro da linha " + std::to_string(linha) + " tem " +
+                              std::to_string(registro.size()) + " caracteres; o layout pede " +
+                              std::to_string(largura),
+                          linha);
+}
+
+TTipoInscricao tipoInscricaoLido(std::string_view codigo) {
+    if (codigo == "01" || codigo == "1")
+        return tiPessoaFisica;
+    if (codigo == "02" || codigo == "2")
+        return tiPessoaJuridica;
+    return tiOutro;
+}
+
+} // namespace boleto::cnab

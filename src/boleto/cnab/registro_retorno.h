@@ -1,0 +1,67 @@
+#pragma once
+
+// Return records described position for position: each layout is a table of fields (first position,
+// width, what the field fills), read from a record of a known line.
+
+#include "boleto/engine/model.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace boleto::cnab {
+
+// A field cut from a record, with the line and position it came from so that a value that does not
+// convert is reported where it stands.
+class FatiaRegistro {
+public:
+    FatiaRegistro(std::string_view bruto, int linha, int posicao)
+        : bruto_(bruto), linha_(linha), posicao_(posicao) {}
+
+    std::string_view bruto() const { return bruto_; }
+    // The characters as text (the file's single-byte characters read as Latin-1).
+    std::string texto() const;
+    std::string aparado() const;
+    // Digits with two implied decimals.
+    Currency valor() const;
+    // The trimmed digits as a whole number.
+    int inteiro() const;
+    // ddmmyy (a year above 69 is 19xx, any other 20xx) or ddmmyyyy, by width; all zeros or all blanks
+    // mean no date.
+    DateTime data() const;
+
+private:
+    [[noreturn]] void recusar(std::string_view oQueSeEsperava) const;
+
+    std::string_view bruto_;
+    int linha_;
+    int posicao_;
+};
+
+// What a return record fills: the batch (header records) and the working title.
+struct ContextoRetorno {
+    TBolCobranca& cobranca;
+    TBolTitulo& titulo;
+};
+
+struct CampoRetorno {
+    int posicao;
+    int largura;
+    void (*preencher)(ContextoRetorno&, const FatiaRegistro&);
+};
+
+// Fills from every field of the layout. The record must be long enough for the layout's last field.
+void lerRegistro(std::span<const CampoRetorno> layout, std::string_view registro, int linha,
+                 ContextoRetorno& ctx);
+
+// Refuses, naming the line, a record whose length is not the layout's.
+void exigirTamanho(std::string_view registro, std::size_t largura, int linha);
+
+// Positions primeira to primeira + largura - 1 (from 1) of a record, or fewer characters when the record
+// ends before them.
+std::string_view posicoes(std::string_view registro, std::size_t primeira, std::size_t largura);
+
+// TipoInscricao of CNAB 400 returns ("01" CPF, "02" CNPJ) and of CNAB 240 returns ("1", "2").
+TTipoInscricao tipoInscricaoLido(std::string_view codigo);
+
+} // namespace boleto::cnab

@@ -1,0 +1,22 @@
+#pragma once
+
+// Checks the writers and readers share.
+
+#include "boleto/engine/model.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace boleto::cnab {
+
+// Refuses a batch without titles (the CNAB 400 writers' message).
+void exigirTitulos(const TBolCobranca& cobranca);
+
+// True when the title's account is at the bank of the three-digit code.
+bool pertenceAoBanco(const TBolTitulo& titulo, std::string_view codigoBanco);
+
+// Refuses a return without lines.
+void exigirLinhas(const std::vector<std::string>& linhas);
+
+} // namespace boleto::cnab

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "boleto/fieldmap/de_dados_para_json.h"
+
+namespace boleto::fieldmap {
+
+// The five map slots of the registration service. Four are filled when the module starts; the
+// last is reserved and stays empty.
+enum class SlotMapa { Titulo, Impressao, Cedente, ContaConvenio, Reservado };
+
+// Builds the maps; the module's start-up calls it. Calling it again rebuilds them.
+void iniciarMapasPlugBoleto();
+
+// Frees the maps and their items; the module's unload calls it. Safe to call more than once.
+void finalizarMapasPlugBoleto();
+
+// The map in a slot, or nullptr outside the span between start-up and unload.
+MapaCampos* mapaPlugBoleto(SlotMapa slot);
+
+} // namespace boleto::fieldmap

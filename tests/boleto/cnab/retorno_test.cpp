@@ -1,0 +1,421 @@
+#include "amostras.h"
+
+#include "boleto/cnab/codec_caixa.h"
+#include "boleto/cnab/codec_cnab400_itau.h"
+#include "boleto/cnab/erro_arquivo.h"
+
+#include <gmock/gmock.h>
+
+namespace boleto::cnab::teste {
+namespace {
+
+using ::testing::SizeIs;
+
+std::string zeros(std::size_t n) {
+    return std::string(n, '0');
+}
+
+std::string cabecalho400(const char* banco, const char* data = "050325", const char* numero = "00042") {
+    return registro(400, {{1, "02RETORNO01COBRANCA"},
+                          {47, "Empresa Retorno"},
+                          {77, banco},
+                          {95, data},
+                          {109, numero},
+                          {390, numero}});
+}
+
+// A bank 341 return detail with every amount and date zero, then the given texts.
+std::string detalhe341(std::initializer_list<Trecho> trechos) {
+    std::string linha = registro(400, {{1, "1"},
+                                       {2, "02"},
+                                       {4, "12345678000195"},
+                                       {18, "1234"},
+                                       {24, "67890"},
+                                       {29, "1"},
+                                       {38, "SN1"},
+                                       {63, "00010001"},
+                                       {83, "109"},
+                                       {109, "06"},
+                                       {153, zeros(13)},
+                                       {176, zeros(13)},
+                                       {215, zeros(13 * 3)},
+                                       {267, zeros(26)},
+                                       {296, zeros(6)},
+                                       {325, "Jose da Silva"}});
+    for (const Trecho& t : trechos)
+        linha.replace(t.posicao - 1, t.texto.size(), t.texto);
+    return linha;
+}
+
+std::string detalhe104(std::initializer_list<Trecho> trechos) {
+    std::string linha = registro(400, {{1, "1"},
+                                       {2, "01"},
+                                       {4, "00012345678909"},
+                                       {18, "1234"},
+                                       {22, "00000067890"},
+                                       {33, "1"},
+                                       {38, "SN7"},
+                                       {63, "0000010007"},
+                                       {80, "001"},
+                                       {107, "14"},
+                                       {153, zeros(13)},
+                                       {176, zeros(13)},
+                                       {215, zeros(13 * 3)},
+                                       {267, zeros(26)},
+                                       {294, zeros(6)},
+                                       {325, "Maria"}});
+    for (const Trecho& t : trechos)
+        linha.replace(t.posicao - 1, t.texto.size(), t.texto);
+    return linha;
+}
+
+const std::string trailer400 = registro(400, {{1, "9"}});
+
+template <class Funcao> ErroArquivo erroDe(Funcao&& funcao) {
+    try {
+        funcao();
+    } catch (const ErroArquivo& erro) {
+        return erro;
+    }
+    return ErroArquivo("no error", 0);
+}
+
+class Retorno : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registrarBancosECodecs(); }
+
+    TBolCobranca cobranca;
+
+    void lerItau(const std::vector<std::string>& linhas) {
+        CodecCnab400Itau("341").LerRetorno(cobranca, linhas);
+    }
+};
+
+TEST_F(Retorno, Bank341HeaderAndDetailFields) {
+    cobranca.NumeroArquivo = 0;
+    lerItau({cabecalho400("341"),
+             detalhe341({{109, "06"},
+                         {153, "0000000123456"},
+                         {174, "13"},
+                         {176, "0000000000250"},
+                         {215, "0000000000001"
+                               "0000000000002"
+                               "0000000000003"},
+                         {267, "0000000000004"
+                               " 000000000005"},
+                         {296, "010425"}}),
+             trailer400});
+
+    EXPECT_EQ(cobranca.NumeroArquivo, 42);
+    EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(2025, 3, 5));
+    ASSERT_THAT(cobranca.Titulos, SizeIs(1));
+    const TBolTitulo& t = cobranca.Titulos[0];
+    EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "341");
+    EXPECT_EQ(t.Cedente.Nome, "Empresa Retorno");
+    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678000195");
+    EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "1234");
+    EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "67890");
+    EXPECT_EQ(t.Cedente.CodigoCedente, "67890");
+    EXPECT_EQ(t.Cedente.DigitoCodigoCedente, "1");
+    EXPECT_EQ(t.SeuNumero, "SN1");
+    EXPECT_EQ(t.NossoNumero, "00010001");
+    EXPECT_EQ(t.Carteira, "109");
+    EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+    EXPECT_EQ(t.EspecieDocumento, edNotaDebito);
+    EXPECT_EQ(t.ValorDocumento, Currency::fromCents(123456));
+    EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromCents(250));
+    EXPECT_EQ(t.ValorIOF, Currency::fromCents(1));
+    EXPECT_EQ(t.ValorAbatimento, Currency::fromCents(2));
+    EXPECT_EQ(t.ValorDesconto, Currency::fromCents(3));
+    EXPECT_EQ(t.ValorMoraJuros, Currency::fromCents(4));
+    EXPECT_EQ(t.ValorOutrosCreditos, Currency::fromCents(5));
+    EXPECT_EQ(t.DataCredito, DateTime::fromDate(2025, 4, 1));
+    EXPECT_EQ(t.Sacado.Nome, "Jose da Silva");
+    EXPECT_EQ(t.Sacado.TipoInscricao, tiOutro);
+}
+
+TEST_F(Retorno, TwoDigitYearsAbove69AreTheTwentiethCentury) {
+    lerItau({cabecalho400("341", "150370"), trailer400});
+    EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(1970, 3, 15));
+    lerItau({cabecalho400("341", "150369"), trailer400});
+    EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(2069, 3, 15));
+}
+
+TEST_F(Retorno, Bank341OccurrenceAndDocumentKindCodes) {
+    const std::pair<const char*, TTipoOcorrencia> ocorrencias[] = {
+        {"02", toRetornoRegistroConfirmado}, {"17", toRetornoComandoRecusado},
+        {"08", toRetornoLiquidado},          {"30", toRetornoDebitoTarifas},
+        {"45", toRetornoDespesasProtesto},   {"46", toRetornoDespesasSustacaoProtesto},
+        {"99", toRetornoOutrasOcorrencias},  {"A1", toRetornoOutrasOcorrencias}};
+    const std::pair<const char*, TEspecieDocumento> especies[] = {
+        {"  ", edOutros}, {"01", edDuplicataMercantil}, {"09", edLetraCambio}, {"77", edOutros}};
+    for (const auto& [codigo, ocorrencia] : ocorrencias) {
+        lerItau({cabecalho400("341"), detalhe341({{109, codigo}}), trailer400});
+        EXPECT_EQ(cobranca.Titulos.at(0).TipoOcorrencia, ocorrencia) << codigo;
+    }
+    for (const auto& [codigo, especie] : especies) {
+        lerItau({cabecalho400("341"), detalhe341({{174, codigo}}), trailer400});
+        EXPECT_EQ(cobranca.Titulos.at(0).EspecieDocumento, especie) << codigo;
+    }
+}
+
+TEST_F(Retorno, OnlyDetailRecordsBetweenTheFirstAndLastLinesMakeTitles) {
+    lerItau({cabecalho400("341"), detalhe341({{38, "A  "}}), registro(400, {{1, "4"}}),
+             detalhe341({{38, "B  "}}), detalhe341({{38, "C  "}})});
+    ASSERT_THAT(cobranca.Titulos, SizeIs(2));
+    EXPECT_EQ(cobranca.Titulos[0].SeuNumero, "A");
+    EXPECT_EQ(cobranca.Titulos[1].SeuNumero, "B");
+}
+
+TEST_F(Retorno, Bank341RefusesForeignFiles) {
+    cobranca.NomeArquivo = "retorno.ret";
+    EXPECT_STREQ(erroDe([&] {
+                     lerItau({registro(400, {{1, "01REMESSA01COBRANCA"}}), trailer400});
+                 }).what(),
+                 "retorno.ret não é um arquivo de retorno de cobrança");
+    EXPECT_STREQ(erroDe([&] {
+                     lerItau({cabecalho400("237"), trailer400});
+                 }).what(),
+                 "Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A.");
+    EXPECT_THROW(lerItau({}), Erro);
+}
+
+TEST_F(Retorno, ABadRecordStopsTheReadingAtItsLineAndKeepsTheTitlesBeforeIt) {
+    const std::vector<std::string> comLetras = {cabecalho400("341"), detalhe341({}),
+                                                detalhe341({{153, "00000001234X6"}}), trailer400};
+    const ErroArquivo letras = erroDe([&] { lerItau(comLetras); });
+    EXPECT_EQ(letras.linha(), 3);
+    EXPECT_STREQ(letras.what(), "\"00000001234X6\" não é um valor válido na linha 3, posições 153 a 165");
+    EXPECT_THAT(cobranca.Titulos, SizeIs(1));
+
+    const std::vector<std::string> truncado = {cabecalho400("341"), detalhe341({}),
+                                               detalhe341({}).substr(0, 300), trailer400};
+    const ErroArquivo curto = erroDe([&] { lerItau(truncado); });
+    EXPECT_EQ(curto.linha(), 3);
+    EXPECT_STREQ(curto.what(), "O registro da linha 3 tem 300 caracteres; o layout pede 400");
+    EXPECT_THAT(cobranca.Titulos, SizeIs(1));
+
+    const ErroArquivo data = erroDe([&] {
+        lerItau({cabecalho400("341"), detalhe341({{296, "310225"}}), trailer400});
+    });
+    EXPECT_EQ(data.linha(), 2);
+    EXPECT_STREQ(data.what(), "\"310225\" não é uma data válida na linha 2, posições 296 a 301");
+}
+
+TEST_F(Retorno, ACreditDateOfZerosOrBlanksMeansNoCreditYet) {
+    lerItau({cabecalho400("341"), detalhe341({{296, "000000"}}), detalhe341({{296, "      "}}), trailer400});
+    ASSERT_THAT(cobranca.Titulos, SizeIs(2));
+    EXPECT_TRUE(cobranca.Titulos[0].DataCredito.isZero());
+    EXPECT_TRUE(cobranca.Titulos[1].DataCredito.isZero());
+}
+
+TEST_F(Retorno, Bank104Cnab400Fields) {
+    CodecCaixa().LerRetorno(cobranca,
+                            {cabecalho400("104"), detalhe104({{80, "007"}, {294, "020325"}}), trailer400});
+
+    EXPECT_EQ(cobranca.LayoutArquivo, laCNAB400);
+    EXPECT_EQ(cobranca.NumeroArquivo, 42);
+    ASSERT_THAT(cobranca.Titulos, SizeIs(1));
+    const TBolTitulo& t = cobranca.Titulos[0];
+    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
+    EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "00000067890");
+    EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "1");
+    EXPECT_EQ(t.NossoNumero, "0000010007");
+    EXPECT_EQ(t.TipoOcorrencia, toRetornoDadosAlterados);
+    EXPECT_EQ(t.MotivoRejeicaoComando, "007");
+    EXPECT_EQ(t.Carteira, "14");
+    EXPECT_EQ(t.DataCredito, DateTime::fromDate(2025, 3, 2));
+    EXPECT_EQ(t.Sacado.Nome, "Maria");
+}
+
+TEST_F(Retorno, Bank104Cnab400OccurrenceCodesAreNumbers) {
+    const std::pair<const char*, TTipoOcorrencia> casos[] = {{"001", toRetornoRegistroConfirmado},
+                                                             {"099", toRetornoRegistroRecusado},
+                                                             {"024", toRetornoBaixado},
+                                                             {"027", toRetornoProtestoSustado},
+                                                             {"032", toRetornoDebitoTarifas},
+                                                             {"050", toRetornoOutrasOcorrencias}};
+    for (const auto& [codigo, ocorrencia] : casos) {
+        lerRetornoCaixa400(cobranca, {cabecalho400("104"), detalhe104({{80, codigo}}), trailer400});
+        EXPECT_EQ(cobranca.Titulos.at(0).TipoOcorrencia, ocorrencia) << codigo;
+    }
+    EXPECT_EQ(erroDe([&] {
+                  lerRetornoCaixa400(cobranca, {cabecalho400("104"), detalhe104({{80, "0A1"}}), trailer400});
+              }).linha(),
+              2);
+}
+
+TEST_F(Retorno, Bank104RefusesRecordsOfTheWrongSize) {
+    try {
+        CodecCaixa().LerRetorno(cobranca, {std::string(300, ' '), trailer400});
+        ADD_FAILURE() << "no error";
+    } catch (const Erro& erro) {
+        EXPECT_STREQ(erro.what(), "Tamanho de registro inválido: 300");
+    }
+    EXPECT_EQ(cobranca.LayoutArquivo, laOutro);
+
+    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa400(cobranca, {std::string(240, ' ')}); }).what(),
+                 "Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes");
+    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa240(cobranca, {std::string(400, ' ')}); }).what(),
+                 "Tamanho de registro diferente de 240 bytes. Tamanho = 400 bytes");
+    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa400(cobranca, {cabecalho400("341")}); }).what(),
+                 "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
+}
+
+std::string cabecalho240(std::initializer_list<Trecho> trechos = {}) {
+    std::string linha = registro(240, {{1, "104"},
+                                       {4, "0000"},
+                                       {8, "0"},
+                                       {18, "2"},
+                                       {19, "12345678000195"},
+                                       {33, "0000000000123456"},
+                                       {53, "01234"},
+                                       {58, "5"},
+                                       {59, "000000067890"},
+                                       {71, "1"},
+                                       {73, "Empresa Caixa"},
+                                       {143, "2"}});
+    for (const Trecho& t : trechos)
+        linha.replace(t.posicao - 1, t.texto.size(), t.texto);
+    return linha;
+}
+
+const std::string lote240 =
+    registro(240, {{1, "1040001"}, {8, "1"}, {9, "T01"}, {184, "00000027"}, {192, "05032025"}});
+
+std::string segmentoT(const char* nossoNumero, const char* ocorrencia = "06") {
+    return registro(240, {{1, "1040001"},
+                          {8, "3"},
+                          {14, "T"},
+                          {16, ocorrencia},
+                          {47, nossoNumero},
+                          {59, "SN1"},
+                          {74, "31032025"},
+                          {82, "000000000123456"},
+                          {133, "1"},
+                          {134, "000012345678909"},
+                          {149, "Jose"},
+                          {199, "000000000000250"},
+                          {214, "A1"}});
+}
+
+std::string segmentoU(const char* juros) {
+    return registro(240, {{1, "1040001"},
+                          {8, "3"},
+                          {14, "U"},
+                          {18, juros},
+                          {33, zeros(45)},
+                          {108, zeros(30)},
+                          {146, "01042025"}});
+}
+
+const std::string trailers240[] = {registro(240, {{1, "1040001"}, {8, "5"}}),
+                                   registro(240, {{1, "10499999"}})};
+
+TEST_F(Retorno, Bank104Cnab240ReadsSegmentsTAndU) {
+    CodecCaixa().LerRetorno(cobranca, {cabecalho240(), lote240, segmentoT("0000010001"),
+                                       segmentoU("000000000000321"), registro(240, {{8, "3"}, {14, "Y"}}),
+                                       segmentoT("0000010002", "17"), trailers240[0], trailers240[1]});
+
+    EXPECT_EQ(cobranca.LayoutArquivo, laCNAB240);
+    EXPECT_EQ(cobranca.NumeroArquivo, 27);
+    EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(2025, 3, 5));
+    ASSERT_THAT(cobranca.Titulos, SizeIs(2));
+    const TBolTitulo& t = cobranca.Titulos[0];
+    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(t.Cedente.CodigoCedente, "0000000000123456");
+    EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "01234");
+    EXPECT_EQ(t.Cedente.ContaBancaria.DigitoAgencia, "5");
+    EXPECT_EQ(t.Cedente.Nome, "Empresa Caixa");
+    EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+    EXPECT_EQ(t.NossoNumero, "0000010001");
+    EXPECT_EQ(t.SeuNumero, "SN1");
+    EXPECT_EQ(t.DataVencimento, DateTime::fromDate(2025, 3, 31));
+    EXPECT_EQ(t.ValorDocumento, Currency::fromCents(123456));
+    EXPECT_EQ(t.Sacado.TipoInscricao, tiPessoaFisica);
+    EXPECT_EQ(t.Sacado.NumeroCPFCGC, "000012345678909");
+    EXPECT_EQ(t.Sacado.Nome, "Jose");
+    EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromCents(250));
+    EXPECT_EQ(t.MotivoRejeicaoComando, "A1");
+    EXPECT_EQ(t.ValorMoraJuros, Currency::fromCents(321));
+    EXPECT_EQ(t.DataCredito, DateTime::fromDate(2025, 4, 1));
+
+    // The second title has no segment U: it keeps what the first one's U carried.
+    EXPECT_EQ(cobranca.Titulos[1].NossoNumero, "0000010002");
+    EXPECT_EQ(cobranca.Titulos[1].TipoOcorrencia, toRetornoLiquidado);
+    EXPECT_EQ(cobranca.Titulos[1].ValorMoraJuros, Currency::fromCents(321));
+}
+
+TEST_F(Retorno, Bank104Cnab240HeaderChecksInOrder) {
+    cobranca.NomeArquivo = "ret.240";
+    const std::pair<std::string, const char*> casos[] = {
+        {cabecalho240({{143, "1"}, {1, "341"}}),
+         "ret.240 não é um arquivo de retorno de cobrança com layout CNAB240"},
+        {cabecalho240({{1, "341"}, {8, "1"}}),
+         "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal"},
+        {cabecalho240({{8, "1"}}),
+         "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
+    };
+    for (const auto& [cabecalho, mensagem] : casos)
+        EXPECT_STREQ(erroDe([&] {
+                         lerRetornoCaixa240(cobranca, {cabecalho, lote240, trailers240[0]});
+                     }).what(),
+                     mensagem);
+
+    const ErroArquivo lote = erroDe([&] {
+        lerRetornoCaixa240(cobranca, {cabecalho240(), registro(240, {{9, "R01"}}), trailers240[0]});
+    });
+    EXPECT_STREQ(lote.what(), "Este não é um lote de retorno de cobrança");
+    EXPECT_EQ(lote.linha(), 2);
+    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa240(cobranca, {cabecalho240()}); }).what(),
+                 "Este não é um lote de retorno de cobrança");
+}
+
+TEST_F(Retorno, ReadingBackAWrittenRemittanceGivesTheSameTitles) {
+    // The return layouts share the identity fields of the remittance detail (positions 1 to 70 for banks
+    // 341 and 653, 1 to 72 for bank 104); the other fields sit elsewhere, so they are not compared.
+    struct Caso {
+        const char* banco;
+        std::size_t identificacao;
+        bool (*gerar)(TBolCobranca&, std::vector<std::string>&);
+        bool (*ler)(TBolCobranca&, const std::vector<std::string>&);
+        std::string (*detalheVazio)(std::initializer_list<Trecho>);
+    };
+    const Caso casos[] = {
+        {"341", 70, [](TBolCobranca& c, auto& l) { return CodecCnab400Itau("341").GerarRemessa(c, l); },
+         [](TBolCobranca& c, const auto& l) { return CodecCnab400Itau("341").LerRetorno(c, l); }, detalhe341},
+        {"104", 72, [](TBolCobranca& c, auto& l) { return gerarRemessaCaixa400(c, l); }, lerRetornoCaixa400,
+         detalhe104},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.banco);
+        TBolCobranca enviado = loteExemplo(caso.banco, 3);
+        std::vector<std::string> remessa;
+        ASSERT_TRUE(caso.gerar(enviado, remessa));
+
+        std::vector<std::string> retorno = {cabecalho400(caso.banco)};
+        for (std::size_t i = 1; i + 1 < remessa.size(); ++i)
+            retorno.push_back(remessa[i].substr(0, caso.identificacao) +
+                              caso.detalheVazio({}).substr(caso.identificacao));
+        retorno.push_back(remessa.back());
+        ASSERT_TRUE(caso.ler(cobranca, retorno));
+
+        ASSERT_THAT(cobranca.Titulos, SizeIs(3));
+        for (std::size_t i = 0; i < 3; ++i) {
+            const TBolTitulo& lido = cobranca.Titulos[i];
+            const TBolTitulo& original = enviado.Titulos[i];
+            EXPECT_EQ(lido.SeuNumero, original.SeuNumero);
+            EXPECT_EQ(std::stoll(lido.NossoNumero), std::stoll(original.NossoNumero));
+            EXPECT_EQ(lido.Cedente.NumeroCPFCGC, original.Cedente.NumeroCPFCGC);
+            EXPECT_EQ(lido.Cedente.TipoInscricao, original.Cedente.TipoInscricao);
+            EXPECT_EQ(lido.Cedente.ContaBancaria.CodigoAgencia, original.Cedente.ContaBancaria.CodigoAgencia);
+            EXPECT_EQ(std::stoll(lido.Cedente.ContaBancaria.NumeroConta),
+                      std::stoll(original.Cedente.ContaBancaria.NumeroConta));
+            EXPECT_EQ(lido.Cedente.ContaBancaria.DigitoConta, original.Cedente.ContaBancaria.DigitoConta);
+        }
+    }
+}
+
+} // namespace
+} // namespace boleto::cnab::teste
