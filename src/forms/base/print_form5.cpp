@@ -1,0 +1,134 @@
+#include "forms/base/print_form5.h"
+
+#include "forms/base/report_preview.h"
+#include "forms/base/speed_button.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/field_exit.h"
+#include "platform/ui/handler_dispatch.h"
+#include "platform/ui/translation.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QPrintDialog>
+
+namespace {
+
+// Sets a flag for the life of a scope, clearing it also when the scope ends by an exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+}  // namespace
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolbar(this)
+{
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    setWindowTitle(QStringLiteral("Relatorio"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    SetKeyPreview(true);
+
+    Panel_ToolBar = m_toolbar.Panel_ToolBar;
+    Panel_TopToolBar = m_toolbar.Panel_TopToolBar;
+    ToolBar1 = m_toolbar.ToolBar1;
+    Bevel_Panel = m_toolbar.Bevel_Panel;
+    AlignTop(Panel_ToolBar);
+
+    B_Visualiza = m_toolbar.AddButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                      QStringLiteral("Exibir o relatório em vídeo"), forms::Glyph::View);
+    B_Imprime = m_toolbar.AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprimir o relatório"), forms::Glyph::Print);
+    B_Exportar = m_toolbar.AddButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+                                     QStringLiteral("Exportar"), forms::Glyph::Export);
+    B_Envia = m_toolbar.AddButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
+                                  QStringLiteral("Enviar E-mail"), forms::Glyph::Send);
+    B_Sair = m_toolbar.AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                 QStringLiteral("Fechar a janela"), forms::Glyph::Exit);
+    ToolButton1 = m_toolbar.AddDivider(QStringLiteral("ToolButton1"));
+    B_Exportar->setVisible(false);
+    B_Envia->setVisible(false);
+
+    m_visualizaBinding = [this](QObject* sender) { B_VisualizaClick(sender); };
+    m_imprimeBinding = [this](QObject* sender) { B_ImprimeClick(sender); };
+    ui::BindHandler(B_Visualiza, &QToolButton::clicked, this,
+                    [this] { GuardedClick(B_Visualiza, EventoVisualizaFilho); });
+    ui::BindHandler(B_Imprime, &QToolButton::clicked, this, [this] { GuardedClick(B_Imprime, EventoImprimeFilho); });
+    ui::BindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+
+    siLang_F_Print_Form5 = new ui::Translation(this, QStringLiteral("siLang_F_Print_Form5"));
+    AddTranslations();
+
+    SetFixedBorder(true);
+    SetClientSize(481, 199);
+}
+
+void TF_Print_Form5::AddTranslations()
+{
+    using ui::TranslatedProperty;
+    ui::Translation& table = *siLang_F_Print_Form5;
+    table.Add({}, TranslatedProperty::Caption, {"Relatorio", "Reporte", "Report"});
+    table.Add("B_Visualiza", TranslatedProperty::Caption, {"&Visualiza", "&Ver", "&View"});
+    table.Add("B_Imprime", TranslatedProperty::Caption, {"&Imprime", "&Imprime", "&Print"});
+    table.Add("B_Envia", TranslatedProperty::Caption, {"&Envia", "&Envia", "&Send"});
+    table.Add("B_Sair", TranslatedProperty::Caption, {"&Sair", "&Salir", "E&xit"});
+    table.Add("B_Visualiza", TranslatedProperty::Hint,
+              {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
+    table.Add("B_Imprime", TranslatedProperty::Hint,
+              {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
+    table.Add("B_Envia", TranslatedProperty::Hint, {"Enviar E-mail", "Enviar correo", "Send E-mail"});
+    table.Add("B_Sair", TranslatedProperty::Hint, {"Fechar a janela", "Cierre la ventana", "Close the window"});
+    // Fonts are given for Portuguese only; the other languages keep them.
+    for (const char* component : {"", "B_Visualiza", "B_Imprime", "B_Exportar", "B_Envia", "B_Sair"})
+        table.Add(QString::fromLatin1(component), TranslatedProperty::FontName, {"MS Sans Serif", {}, {}});
+}
+
+QPrintDialog* TF_Print_Form5::PrintDialog1()
+{
+    if (!m_printDialog) {
+        m_printDialog = new QPrintDialog(this);
+        m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
+    }
+    return m_printDialog;
+}
+
+void TF_Print_Form5::FormCreate(QObject*)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    EventoVisualizaFilho = m_visualizaBinding;
+    EventoImprimeFilho = m_imprimeBinding;
+    m_botaoClicado = false;
+}
+
+void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key)
+{
+    EnterAsTab(Key, false);
+}
+
+void TF_Print_Form5::B_SairClick(QObject*)
+{
+    close();
+}
+
+void TF_Print_Form5::GuardedClick(QObject* button, const ClickHandler& handler)
+{
+    ui::FieldExit::LeaveFocusedField(this);
+    if (m_botaoClicado)
+        ui::Abort();
+    FlagScope running(m_botaoClicado);
+    if (handler)
+        handler(button);
+}
+
+void TF_Print_Form5::Preview(QObject* Sender, bands::Report& Report)
+{
+    forms::PresentPreview(Sender, Report);
+}

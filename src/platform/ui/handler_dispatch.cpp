@@ -1,0 +1,74 @@
+#include "platform/ui/handler_dispatch.h"
+
+#include "platform/ui/abort.h"
+#include "platform/ui/message_box.h"
+
+#include <QString>
+
+#include <stdexcept>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+ExceptionHandler& InstalledHandler()
+{
+    static ExceptionHandler handler;
+    return handler;
+}
+
+void Deliver(QObject* sender, const std::exception& error) noexcept
+{
+    try {
+        if (InstalledHandler()) {
+            InstalledHandler()(sender, error);
+            return;
+        }
+    } catch (...) {
+        // The installed handler itself failed: the plain box below still tells the user.
+    }
+    HandlerDispatch::ShowPlainMessage(error);
+}
+
+}  // namespace
+
+bool HandlerDispatch::Run(QObject* sender, const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        HandleException(sender, std::current_exception());
+        return false;
+    }
+}
+
+void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error) noexcept
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const EAbort&) {
+        // The silent abort: whoever threw it has already told the user.
+    } catch (const std::exception& e) {
+        Deliver(sender, e);
+    } catch (...) {
+        Deliver(sender, std::runtime_error("Exceção desconhecida."));
+    }
+}
+
+ExceptionHandler HandlerDispatch::SetExceptionHandler(ExceptionHandler handler)
+{
+    return std::exchange(InstalledHandler(), std::move(handler));
+}
+
+void HandlerDispatch::ShowPlainMessage(const std::exception& error) noexcept
+{
+    try {
+        MessageDlg(QString::fromUtf8(error.what()), MsgDlgType::Error, {MsgDlgBtn::OK});
+    } catch (...) {
+        // Nothing left that could tell the user; the event loop must go on.
+    }
+}
+
+}  // namespace ui

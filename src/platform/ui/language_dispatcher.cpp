@@ -1,0 +1,74 @@
+#include "platform/ui/language_dispatcher.h"
+
+#include "platform/ui/translation.h"
+
+#include <QPointer>
+
+namespace ui {
+
+namespace {
+
+QPointer<LanguageDispatcher>& CurrentDispatcher()
+{
+    static QPointer<LanguageDispatcher> current;
+    return current;
+}
+
+void Retranslate(const LanguageDispatcher* dispatcher, int language)
+{
+    // Copy: applying texts may create or destroy widgets that own tables.
+    const std::vector<Translation*> tables = Translation::All();
+    for (Translation* table : tables) {
+        if (table->Dispatcher() == dispatcher)
+            table->Apply(language);
+    }
+}
+
+}  // namespace
+
+LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
+
+LanguageDispatcher::~LanguageDispatcher()
+{
+    if (CurrentDispatcher() == this) {
+        CurrentDispatcher() = nullptr;
+        Retranslate(nullptr, kDefaultLanguage);
+    }
+}
+
+void LanguageDispatcher::setActiveLanguage(int language)
+{
+    const int chosen = IsKnownLanguage(language) ? language : kDefaultLanguage;
+    m_activeLanguage = chosen;
+    Retranslate(this, chosen);
+    emit activeLanguageChanged(chosen);
+}
+
+QString LanguageDispatcher::LanguageName(int language)
+{
+    switch (language) {
+    case 1: return QStringLiteral("Portuguese");
+    case 2: return QStringLiteral("Spanish");
+    case 3: return QStringLiteral("English");
+    default: return {};
+    }
+}
+
+LanguageDispatcher* LanguageDispatcher::Current()
+{
+    return CurrentDispatcher();
+}
+
+void LanguageDispatcher::SetCurrent(LanguageDispatcher* dispatcher)
+{
+    CurrentDispatcher() = dispatcher;
+    Retranslate(dispatcher, dispatcher ? dispatcher->ActiveLanguage() : kDefaultLanguage);
+}
+
+int LanguageDispatcher::CurrentLanguage()
+{
+    const LanguageDispatcher* current = Current();
+    return current ? current->ActiveLanguage() : kDefaultLanguage;
+}
+
+}  // namespace ui

@@ -1,0 +1,136 @@
+#include "platform/ui/message_box.h"
+
+#include "platform/ui/language_dispatcher.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace ui {
+
+namespace {
+
+using Texts = std::array<const char*, LanguageDispatcher::kLanguageCount>;
+
+int LanguageIndex(int language)
+{
+    return LanguageDispatcher::IsKnownLanguage(language) ? language - 1 : 0;
+}
+
+const Texts& TitleTexts(MsgDlgType type)
+{
+    static const std::map<MsgDlgType, Texts> titles = {
+        {MsgDlgType::Warning, {"Warning", "Advertencia", "Warning"}},
+        {MsgDlgType::Error, {"Error", "Error", "Error"}},
+        {MsgDlgType::Information, {"Information", "Información", "Information"}},
+        {MsgDlgType::Confirmation, {"Confirm", "Confirmar", "Confirm"}},
+    };
+    return titles.at(type);
+}
+
+const Texts& ButtonTexts(MsgDlgBtn button)
+{
+    static const std::map<MsgDlgBtn, Texts> captions = {
+        {MsgDlgBtn::Yes, {"&Yes", "&Sí", "&Yes"}},
+        {MsgDlgBtn::No, {"&No", "&No", "&No"}},
+        {MsgDlgBtn::OK, {"OK", "OK", "OK"}},
+        {MsgDlgBtn::Cancel, {"Cancel", "Cancelar", "Cancel"}},
+        {MsgDlgBtn::Abort, {"&Abort", "&Abortar", "&Abort"}},
+        {MsgDlgBtn::Retry, {"&Retry", "&Reintente", "&Retry"}},
+        {MsgDlgBtn::Ignore, {"&Ignore", "&Pasar por alto", "&Ignore"}},
+        {MsgDlgBtn::All, {"&All", "&Todo", "&All"}},
+        {MsgDlgBtn::NoToAll, {"N&o to All", "N&o a todo", "N&o to All"}},
+        {MsgDlgBtn::YesToAll, {"Yes to &All", "Sí &a todo", "Yes to &All"}},
+        {MsgDlgBtn::Help, {"&Help", "&Ayudar", "&Help"}},
+    };
+    return captions.at(button);
+}
+
+QMessageBox::Icon IconOf(MsgDlgType type)
+{
+    switch (type) {
+    case MsgDlgType::Warning: return QMessageBox::Warning;
+    case MsgDlgType::Error: return QMessageBox::Critical;
+    case MsgDlgType::Information: return QMessageBox::Information;
+    case MsgDlgType::Confirmation: return QMessageBox::Question;
+    case MsgDlgType::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(MsgDlgBtn button)
+{
+    switch (button) {
+    case MsgDlgBtn::Yes:
+    case MsgDlgBtn::All:
+    case MsgDlgBtn::YesToAll: return QMessageBox::YesRole;
+    case MsgDlgBtn::No:
+    case MsgDlgBtn::NoToAll: return QMessageBox::NoRole;
+    case MsgDlgBtn::Cancel:
+    case MsgDlgBtn::Abort: return QMessageBox::RejectRole;
+    case MsgDlgBtn::Help: return QMessageBox::HelpRole;
+    case MsgDlgBtn::OK:
+    case MsgDlgBtn::Retry:
+    case MsgDlgBtn::Ignore: break;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+}  // namespace
+
+QString MsgDlgTitle(MsgDlgType type, int language)
+{
+    if (type == MsgDlgType::Custom)
+        return QGuiApplication::applicationDisplayName();
+    return QString::fromUtf8(TitleTexts(type)[LanguageIndex(language)]);
+}
+
+QString MsgDlgButtonCaption(MsgDlgBtn button, int language)
+{
+    return QString::fromUtf8(ButtonTexts(button)[LanguageIndex(language)]);
+}
+
+std::optional<MsgDlgBtn> MessageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
+                                    QWidget* parent)
+{
+    const int language = LanguageDispatcher::CurrentLanguage();
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(IconOf(type));
+    box.setWindowTitle(MsgDlgTitle(type, language));
+    box.setText(text);
+
+    std::map<QAbstractButton*, MsgDlgBtn> chosen;
+    QPushButton* first = nullptr;
+    for (MsgDlgBtn button : buttons) {
+        QPushButton* added = box.addButton(MsgDlgButtonCaption(button, language), RoleOf(button));
+        chosen[added] = button;
+        if (!first)
+            first = added;
+    }
+    for (MsgDlgBtn escape : {MsgDlgBtn::Cancel, MsgDlgBtn::No}) {
+        if (buttons.contains(escape)) {
+            box.setEscapeButton(std::find_if(chosen.begin(), chosen.end(),
+                                             [escape](const auto& entry) { return entry.second == escape; })
+                                    ->first);
+            break;
+        }
+    }
+    if (!box.escapeButton() && buttons == QList<MsgDlgBtn>{MsgDlgBtn::OK})
+        box.setEscapeButton(chosen.begin()->first);
+    if (first)
+        box.setDefaultButton(first);
+
+    box.exec();
+    const auto clicked = chosen.find(box.clickedButton());
+    if (clicked == chosen.end())
+        return std::nullopt;
+    return clicked->second;
+}
+
+}  // namespace ui

@@ -1,0 +1,123 @@
+#include "platform/ui/translation.h"
+
+#include "platform/ui/language_dispatcher.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+std::vector<Translation*>& Registry()
+{
+    static std::vector<Translation*> tables;
+    return tables;
+}
+
+void SetCaption(QObject* target, const QString& text, bool isWindow)
+{
+    if (isWindow)
+        static_cast<QWidget*>(target)->setWindowTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(target))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(target))
+        label->setText(text);
+    else if (auto* action = qobject_cast<QAction*>(target))
+        action->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(target))
+        group->setTitle(text);
+    else
+        target->setProperty("text", text);
+}
+
+void SetHint(QObject* target, const QString& text)
+{
+    if (auto* action = qobject_cast<QAction*>(target))
+        action->setToolTip(text);
+    else if (auto* widget = qobject_cast<QWidget*>(target))
+        widget->setToolTip(text);
+}
+
+void SetFontName(QObject* target, const QString& family)
+{
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!widget)
+        return;
+    QFont font = widget->font();
+    font.setFamily(family);
+    widget->setFont(font);
+}
+
+}  // namespace
+
+Translation::Translation(QWidget* window, const QString& objectName)
+    : QObject(window), m_window(window), m_language(LanguageDispatcher::CurrentLanguage())
+{
+    setObjectName(objectName);
+    Registry().push_back(this);
+}
+
+Translation::~Translation()
+{
+    std::erase(Registry(), this);
+}
+
+const std::vector<Translation*>& Translation::All()
+{
+    return Registry();
+}
+
+void Translation::Add(const QString& componentName, TranslatedProperty property, const Texts& texts)
+{
+    m_entries.push_back({componentName, property, texts});
+    ApplyEntry(m_entries.back());
+}
+
+void Translation::setDispatcher(LanguageDispatcher* dispatcher)
+{
+    m_dispatcher = dispatcher;
+    m_bound = dispatcher != nullptr;
+    Apply(FollowedLanguage());
+}
+
+LanguageDispatcher* Translation::Dispatcher() const
+{
+    return m_bound ? m_dispatcher.data() : LanguageDispatcher::Current();
+}
+
+int Translation::FollowedLanguage() const
+{
+    const LanguageDispatcher* dispatcher = Dispatcher();
+    return dispatcher ? dispatcher->ActiveLanguage() : LanguageDispatcher::kDefaultLanguage;
+}
+
+void Translation::Apply(int language)
+{
+    m_language = LanguageDispatcher::IsKnownLanguage(language) ? language : LanguageDispatcher::kDefaultLanguage;
+    for (const Entry& entry : m_entries)
+        ApplyEntry(entry);
+}
+
+void Translation::ApplyEntry(const Entry& entry) const
+{
+    const QString& text = entry.texts[static_cast<std::size_t>(m_language - 1)];
+    if (text.isNull())
+        return;
+    const bool isWindow = entry.componentName.isEmpty() || entry.componentName == m_window->objectName();
+    QObject* target = isWindow ? m_window : m_window->findChild<QObject*>(entry.componentName);
+    if (!target)
+        return;
+    switch (entry.property) {
+    case TranslatedProperty::Caption: SetCaption(target, text, isWindow); break;
+    case TranslatedProperty::Hint: SetHint(target, text); break;
+    case TranslatedProperty::FontName: SetFontName(target, text); break;
+    }
+}
+
+}  // namespace ui
