@@ -1,0 +1,13 @@
+#include "platform/bands/band.h"
+
+namespace bands {
+
+Element* Band::find(const QString& name) const {
+    for (const auto& element : elements_) {
+        if (element->name().compare(name, Qt::CaseInsensitive) == 0)
+            return element.get();
+    }
+    return nullptr;
+}
+
+} // namespace bands

@@ -1,0 +1,612 @@
+#include "platform/bands/pdf_writer.h"
+
+#include "platform/bands/document.h"
+#include "platform/bands/report_error.h"
+#include "platform/bands/units.h"
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace bands {
+
+namespace {
+
+// --- numbers and bytes ---------------------------------------------------------------------------
+
+void appendNumber(QByteArray& out, double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::round(value * 100) / 100,
+                                      std::chars_format::fixed, 2);
+    const char* end = result.ptr;
+    while (end > buffer && end[-1] == '0')
+        --end;
+    if (end > buffer && end[-1] == '.')
+        --end;
+    if (end == buffer || (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0'))
+        out.append('0');
+    else
+        out.append(buffer, end - buffer);
+}
+
+QByteArray& operator<<(QByteArray& out, double value) {
+    appendNumber(out, value);
+    return out;
+}
+
+QByteArray& operator<<(QByteArray& out, const char* text) {
+    return out.append(text);
+}
+
+QByteArray& operator<<(QByteArray& out, const QByteArray& text) {
+    return out.append(text);
+}
+
+QByteArray& operator<<(QByteArray& out, int value) {
+    return out.append(QByteArray::number(value));
+}
+
+void appendHex16(QByteArray& out, unsigned value) {
+    static const char digits[] = "0123456789ABCDEF";
+    const char hex[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
+                         digits[value & 15]};
+    out.append(hex, 4);
+}
+
+// Compresses the file's streams with one zlib state for the whole file: a state per stream would cost
+// more than the compression of a small page.
+class Deflater {
+public:
+    Deflater() {
+        if (deflateInit(&stream_, Z_BEST_SPEED) != Z_OK)
+            throw ReportError(QStringLiteral("Falha ao comprimir o PDF"));
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    QByteArray compress(const QByteArray& data) {
+        deflateReset(&stream_);
+        buffer_.resize(qsizetype(deflateBound(&stream_, uLong(data.size()))));
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream_.avail_in = uInt(data.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
+        stream_.avail_out = uInt(buffer_.size());
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            throw ReportError(QStringLiteral("Falha ao comprimir o PDF"));
+        return QByteArray(buffer_.constData(), qsizetype(stream_.total_out));
+    }
+
+private:
+    z_stream stream_{};
+    QByteArray buffer_;
+};
+
+quint16 read16(const QByteArray& table, int offset) {
+    return offset + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + offset) : 0;
+}
+
+quint32 read32(const QByteArray& table, int offset) {
+    return offset + 4 <= table.size() ? qFromBigEndian<quint32>(table.constData() + offset) : 0;
+}
+
+// --- fonts ---------------------------------------------------------------------------------------
+
+// The glyphs of one font that the pages use, and what they stand for.
+struct FontUse {
+    std::map<quint32, char16_t> glyphs;
+};
+
+// A TrueType font reduced to the glyphs in use (keeping their numbers), ready to embed.
+class FontSubset {
+public:
+    FontSubset(const QRawFont& font, const FontUse& use) : font_(font) {
+        head_ = font.fontTable("head");
+        unitsPerEm_ = std::max<int>(1, read16(head_, 18));
+        const QByteArray hhea = font.fontTable("hhea");
+        ascent_ = qint16(read16(hhea, 4));
+        descent_ = qint16(read16(hhea, 6));
+        collectGlyphs(use);
+    }
+
+    int toThousandths(int units) const { return units * 1000 / unitsPerEm_; }
+    int ascent() const { return toThousandths(ascent_); }
+    int descent() const { return toThousandths(descent_); }
+    QByteArray boundingBox() const {
+        QByteArray box;
+        box << "[" << toThousandths(qint16(read16(head_, 36))) << " "
+            << toThousandths(qint16(read16(head_, 38))) << " " << toThousandths(qint16(read16(head_, 40)))
+            << " " << toThousandths(qint16(read16(head_, 42))) << "]";
+        return box;
+    }
+
+    QByteArray fontFile() const {
+        QByteArray glyf;
+        QByteArray loca;
+        for (int glyph = 0; glyph < glyphCount_; ++glyph) {
+            appendOffset(loca, quint32(glyf.size()));
+            if (used_.count(quint32(glyph))) {
+                glyf.append(glyphData(glyph));
+                while (glyf.size() % 4)
+                    glyf.append('\0');
+            }
+        }
+        appendOffset(loca, quint32(glyf.size()));
+        QByteArray head = head_;
+        if (head.size() >= 54) {
+            qToBigEndian<quint32>(0, head.data() + 8);  // checksum adjustment: not recomputed
+            qToBigEndian<quint16>(1, head.data() + 50); // long offsets in loca
+        }
+        std::map<QByteArray, QByteArray> tables{{"glyf", glyf}, {"head", head}, {"loca", loca}};
+        for (const char* tag : {"cvt ", "fpgm", "hhea", "hmtx", "maxp", "prep"}) {
+            const QByteArray table = font_.fontTable(tag);
+            if (!table.isEmpty())
+                tables.emplace(tag, table);
+        }
+        return assemble(tables);
+    }
+
+private:
+    static void appendOffset(QByteArray& loca, quint32 offset) {
+        char bytes[4];
+        qToBigEndian(offset, bytes);
+        loca.append(bytes, 4);
+    }
+
+    void collectGlyphs(const FontUse& use) {
+        glyf_ = font_.fontTable("glyf");
+        loca_ = font_.fontTable("loca");
+        longLoca_ = read16(head_, 50) == 1;
+        glyphCount_ = read16(font_.fontTable("maxp"), 4);
+        std::vector<quint32> pending{0};
+        for (const auto& entry : use.glyphs)
+            pending.push_back(entry.first);
+        while (!pending.empty()) {
+            const quint32 glyph = pending.back();
+            pending.pop_back();
+            if (glyph >= quint32(glyphCount_) || !used_.insert(glyph).second)
+                continue;
+            addComponents(glyphData(int(glyph)), pending);
+        }
+    }
+
+    QByteArray glyphData(int glyph) const {
+        const quint32 start = longLoca_ ? read32(loca_, glyph * 4) : read16(loca_, glyph * 2) * 2u;
+        const quint32 end = longLoca_ ? read32(loca_, glyph * 4 + 4) : read16(loca_, glyph * 2 + 2) * 2u;
+        if (end <= start || end > quint32(glyf_.size()))
+            return QByteArray();
+        return glyf_.mid(qsizetype(start), qsizetype(end - start));
+    }
+
+    // A composite glyph draws other glyphs: they go into the subset too.
+    static void addComponents(const QByteArray& data, std::vector<quint32>& pending) {
+        if (data.size() < 10 || qint16(read16(data, 0)) >= 0)
+            return;
+        int at = 10;
+        for (;;) {
+            const quint16 flags = read16(data, at);
+            pending.push_back(read16(data, at + 2));
+            at += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008)
+                at += 2;
+            else if (flags & 0x0040)
+                at += 4;
+            else if (flags & 0x0080)
+                at += 8;
+            if (!(flags & 0x0020) || at >= data.size())
+                return;
+        }
+    }
+
+    static QByteArray assemble(const std::map<QByteArray, QByteArray>& tables) {
+        const int count = int(tables.size());
+        int power = 1;
+        int log = 0;
+        while (power * 2 <= count) {
+            power *= 2;
+            ++log;
+        }
+        QByteArray file(12 + 16 * count, '\0');
+        qToBigEndian<quint32>(0x00010000, file.data());
+        qToBigEndian<quint16>(quint16(count), file.data() + 4);
+        qToBigEndian<quint16>(quint16(power * 16), file.data() + 6);
+        qToBigEndian<quint16>(quint16(log), file.data() + 8);
+        qToBigEndian<quint16>(quint16(count * 16 - power * 16), file.data() + 10);
+        int record = 12;
+        for (const auto& [tag, data] : tables) {
+            QByteArray padded = data;
+            while (padded.size() % 4)
+                padded.append('\0');
+            quint32 checksum = 0;
+            for (int at = 0; at < padded.size(); at += 4)
+                checksum += qFromBigEndian<quint32>(padded.constData() + at);
+            std::memcpy(file.data() + record, tag.constData(), 4);
+            qToBigEndian<quint32>(checksum, file.data() + record + 4);
+            qToBigEndian<quint32>(quint32(file.size()), file.data() + record + 8);
+            qToBigEndian<quint32>(quint32(data.size()), file.data() + record + 12);
+            file.append(padded);
+            record += 16;
+        }
+        return file;
+    }
+
+    QRawFont font_;
+    QByteArray head_;
+    QByteArray glyf_;
+    QByteArray loca_;
+    bool longLoca_ = false;
+    int glyphCount_ = 0;
+    int unitsPerEm_ = 1000;
+    int ascent_ = 0;
+    int descent_ = 0;
+    std::set<quint32> used_;
+};
+
+// --- the file ------------------------------------------------------------------------------------
+
+class PdfFile {
+public:
+    explicit PdfFile(QSaveFile& file) : file_(file) { write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
+
+    int reserve() {
+        offsets_.push_back(-1);
+        return int(offsets_.size());
+    }
+    void object(int id, const QByteArray& body) {
+        offsets_[std::size_t(id - 1)] = written_;
+        QByteArray text;
+        text << id << " 0 obj\n" << body << "\nendobj\n";
+        write(text);
+    }
+    void stream(int id, QByteArray dictionary, const QByteArray& data, bool compress) {
+        const QByteArray content = compress ? deflater_.compress(data) : data;
+        dictionary << " /Length " << int(content.size());
+        if (compress)
+            dictionary << " /Filter /FlateDecode";
+        object(id, "<<" + dictionary + " >>\nstream\n" + content + "\nendstream");
+    }
+    void finish(int catalog, int info) {
+        const qint64 xref = written_;
+        QByteArray table;
+        table << "xref\n0 " << int(offsets_.size() + 1) << "\n0000000000 65535 f \n";
+        for (qint64 offset : offsets_)
+            table << QByteArray::number(offset).rightJustified(10, '0') << " 00000 n \n";
+        table << "trailer\n<< /Size " << int(offsets_.size() + 1) << " /Root " << catalog << " 0 R /Info "
+              << info << " 0 R >>\nstartxref\n"
+              << QByteArray::number(xref) << "\n%%EOF\n";
+        write(table);
+    }
+
+private:
+    void write(const QByteArray& bytes) {
+        if (file_.write(bytes) != bytes.size())
+            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(file_.fileName(), file_.errorString()));
+        written_ += bytes.size();
+    }
+
+    QSaveFile& file_;
+    Deflater deflater_;
+    std::vector<qint64> offsets_;
+    qint64 written_ = 0;
+};
+
+QByteArray textString(const QString& text) {
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        appendHex16(hex, c.unicode());
+    return hex + ">";
+}
+
+QByteArray colour(QRgb rgb, const char* op) {
+    QByteArray out;
+    out << qRed(rgb) / 255.0 << " " << qGreen(rgb) / 255.0 << " " << qBlue(rgb) / 255.0 << " " << op << "\n";
+    return out;
+}
+
+// The document's fonts by face: sizes of one face share one embedded font.
+struct Faces {
+    explicit Faces(const Document& document) {
+        for (std::uint16_t id = 0; id < document.fontCount(); ++id) {
+            const FontSpec& spec = document.font(id).spec();
+            const auto key = std::tuple(spec.family, spec.bold, spec.italic);
+            const auto [found, added] = index.try_emplace(key, int(representative.size()));
+            if (added)
+                representative.push_back(id);
+            faceOf.push_back(found->second);
+        }
+        uses.resize(representative.size());
+    }
+
+    std::map<std::tuple<QString, bool, bool>, int> index;
+    std::vector<std::uint16_t> representative;
+    std::vector<int> faceOf;
+    std::vector<FontUse> uses;
+};
+
+// Writes the content of one page, in points from the bottom-left corner.
+class PageContent {
+public:
+    PageContent(const Document& document, int pageIndex, Faces& faces)
+        : document_(document), page_(pageIndex), faces_(faces),
+          height_(mmToPoints(document.paperSize().height())) {}
+
+    QByteArray build() {
+        const auto& items = document_.page(page_).items;
+        for (const DisplayItem& item : items) {
+            if (item.kind != ItemKind::Text && item.kind != ItemKind::PageText)
+                graphic(item);
+        }
+        out_ << "BT\n";
+        for (const DisplayItem& item : items) {
+            if (item.kind == ItemKind::Text)
+                text(item, document_.text(item), item.extra, false);
+            else if (item.kind == ItemKind::PageText)
+                pageText(item);
+        }
+        out_ << "ET\n";
+        out_ += clipped_;
+        return out_;
+    }
+
+private:
+    double x(double mm) const { return mmToPoints(mm); }
+    double y(double mm) const { return height_ - mmToPoints(mm); }
+
+    void pageText(const DisplayItem& item) {
+        const QString content = document_.pageText(PageText(item.ref), page_);
+        const FontMetrics& font = document_.font(document_.style(item.style).font);
+        text(item, content, font.width(content), false);
+    }
+
+    void text(const DisplayItem& item, QStringView content, double width, bool insideClip) {
+        if (isClipped(item.flags, width, item.w) && !insideClip) {
+            // Wider than its box: drawn apart, clipped to the box.
+            const Style& style = document_.style(item.style);
+            const double lineHeight = std::max<double>(item.h, document_.font(style.font).lineSpacing());
+            QByteArray saved = std::move(out_);
+            out_ = QByteArray();
+            out_ << "q " << x(item.x) << " " << y(item.y + lineHeight) << " " << mmToPoints(item.w) << " "
+                 << mmToPoints(lineHeight) << " re W n\nBT\n";
+            currentFont_ = -1;
+            currentColour_ = 0xFFFFFFFF;
+            text(item, content, width, true);
+            out_ << "ET\nQ\n";
+            clipped_ += out_;
+            out_ = std::move(saved);
+            currentFont_ = -1;
+            currentColour_ = 0xFFFFFFFF;
+            return;
+        }
+        const Style& style = document_.style(item.style);
+        const FontMetrics& font = document_.font(style.font);
+        if (style.font != currentFont_) {
+            out_ << "/F" << faces_.faceOf[style.font] << " " << font.spec().pointSize << " Tf\n";
+            currentFont_ = style.font;
+        }
+        if (style.colour != currentColour_) {
+            out_ += colour(style.colour, "rg");
+            currentColour_ = style.colour;
+        }
+        double start = item.x;
+        if (alignmentOf(item.flags) == Align::Right)
+            start = item.x + item.w - width;
+        else if (alignmentOf(item.flags) == Align::Center)
+            start = item.x + (item.w - width) / 2;
+        out_ << "1 0 0 1 " << x(start) << " " << y(item.y + font.ascent()) << " Tm <";
+        FontUse& use = faces_.uses[std::size_t(faces_.faceOf[style.font])];
+        for (QChar c : content) {
+            const quint32 glyph = font.glyph(c);
+            use.glyphs.emplace(glyph, c.unicode());
+            appendHex16(out_, glyph);
+        }
+        out_ << "> Tj\n";
+    }
+
+    void graphic(const DisplayItem& item) {
+        const Style& style = document_.style(item.style);
+        switch (item.kind) {
+        case ItemKind::Line:
+            out_ += colour(style.colour, "RG");
+            out_ << mmToPoints(item.extra) << " w " << x(item.x) << " " << y(item.y) << " m "
+                 << x(item.x + item.w) << " " << y(item.y + item.h) << " l S\n";
+            break;
+        case ItemKind::Rect:
+            if (qAlpha(style.fill) != 0) {
+                out_ += colour(style.fill, "rg");
+                rectangle(item);
+                out_ << " f\n";
+            }
+            if (item.extra > 0) {
+                out_ += colour(style.colour, "RG");
+                out_ << mmToPoints(item.extra) << " w ";
+                rectangle(item);
+                out_ << " S\n";
+            }
+            break;
+        case ItemKind::Image:
+            out_ << "q " << mmToPoints(item.w) << " 0 0 " << mmToPoints(item.h) << " " << x(item.x) << " "
+                 << y(item.y + item.h) << " cm /Im" << int(item.ref) << " Do Q\n";
+            break;
+        case ItemKind::CheckMark:
+            out_ << "0 0 0 RG " << mmToPoints(item.extra) << " w ";
+            rectangle(item);
+            out_ << " S\n";
+            if (item.flags != 0) {
+                out_ << x(item.x) << " " << y(item.y) << " m " << x(item.x + item.w) << " "
+                     << y(item.y + item.h) << " l " << x(item.x + item.w) << " " << y(item.y) << " m "
+                     << x(item.x) << " " << y(item.y + item.h) << " l S\n";
+            }
+            break;
+        case ItemKind::Text:
+        case ItemKind::PageText:
+            break;
+        }
+    }
+
+    void rectangle(const DisplayItem& item) {
+        out_ << x(item.x) << " " << y(item.y + item.h) << " " << mmToPoints(item.w) << " "
+             << mmToPoints(item.h) << " re";
+    }
+
+    const Document& document_;
+    int page_;
+    Faces& faces_;
+    double height_;
+    QByteArray out_;
+    QByteArray clipped_;
+    int currentFont_ = -1;
+    QRgb currentColour_ = 0xFFFFFFFF;
+};
+
+QByteArray fontName(const FontMetrics& font, int index) {
+    QByteArray name = font.rawFont().familyName().toLatin1().replace(' ', "");
+    const FontSpec& spec = font.spec();
+    if (spec.bold || spec.italic)
+        name += QByteArray("-") + (spec.bold ? "Bold" : "") + (spec.italic ? "Italic" : "");
+    // A subset carries a six-letter tag of its own before its name.
+    QByteArray tag = "VARNO";
+    tag.append(char('A' + index % 26));
+    return tag + "+" + name;
+}
+
+QByteArray toUnicodeMap(const FontUse& use) {
+    QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto entry = use.glyphs.begin();
+    while (entry != use.glyphs.end()) {
+        const int block =
+            int(std::min<std::size_t>(100, std::size_t(std::distance(entry, use.glyphs.end()))));
+        map << block << " beginbfchar\n";
+        for (int n = 0; n < block; ++n, ++entry) {
+            map << "<";
+            appendHex16(map, entry->first);
+            map << "> <";
+            appendHex16(map, entry->second);
+            map << ">\n";
+        }
+        map << "endbfchar\n";
+    }
+    map << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return map;
+}
+
+void writeFont(PdfFile& pdf, int firstId, const FontMetrics& font, const FontUse& use, int index) {
+    const FontSubset subset(font.rawFont(), use);
+    const QByteArray name = fontName(font, index);
+    const int type0 = firstId, cid = firstId + 1, descriptor = firstId + 2, file = firstId + 3,
+              unicode = firstId + 4;
+    QByteArray widths = "[";
+    for (const auto& entry : use.glyphs)
+        widths << int(entry.first) << " [" << font.advanceUnits(entry.first) * 1000 / font.unitsPerEm()
+               << "] ";
+    widths << "]";
+    pdf.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                          " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) +
+                          " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>");
+    pdf.object(
+        cid,
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+            QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>");
+    QByteArray description;
+    description << "<< /Type /FontDescriptor /FontName /" << name << " /Flags "
+                << (font.spec().italic ? 96 : 32) << " /FontBBox " << subset.boundingBox() << " /ItalicAngle "
+                << (font.spec().italic ? -12 : 0) << " /Ascent " << subset.ascent() << " /Descent "
+                << subset.descent() << " /CapHeight " << subset.ascent() << " /StemV "
+                << (font.spec().bold ? 120 : 80) << " /FontFile2 " << file << " 0 R >>";
+    pdf.object(descriptor, description);
+    const QByteArray fontFile = subset.fontFile();
+    pdf.stream(file, " /Length1 " + QByteArray::number(fontFile.size()), fontFile, true);
+    pdf.stream(unicode, QByteArray(), toUnicodeMap(use), true);
+}
+
+void writeImage(PdfFile& pdf, int id, const QImage& image) {
+    QImage flat(image.size(), QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    QByteArray pixels;
+    pixels.reserve(qsizetype(flat.width()) * flat.height() * 3);
+    for (int row = 0; row < flat.height(); ++row)
+        pixels.append(reinterpret_cast<const char*>(flat.constScanLine(row)), qsizetype(flat.width()) * 3);
+    QByteArray dictionary;
+    dictionary << " /Type /XObject /Subtype /Image /Width " << flat.width() << " /Height " << flat.height()
+               << " /ColorSpace /DeviceRGB /BitsPerComponent 8";
+    pdf.stream(id, dictionary, pixels, true);
+}
+
+} // namespace
+
+void writePdfFile(const Document& document, const QString& fileName) {
+    if (fileName.isEmpty())
+        throw ReportError(QStringLiteral("Nome do arquivo PDF não informado"));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+
+    PdfFile pdf(file);
+    const int catalog = pdf.reserve(), pages = pdf.reserve(), resources = pdf.reserve(), info = pdf.reserve();
+    Faces faces(document);
+    std::vector<int> fontIds;
+    for (std::size_t face = 0; face < faces.representative.size(); ++face) {
+        fontIds.push_back(pdf.reserve());
+        for (int more = 0; more < 4; ++more)
+            pdf.reserve();
+    }
+    std::vector<int> imageIds;
+    for (std::size_t image = 0; image < document.imageCount(); ++image)
+        imageIds.push_back(pdf.reserve());
+
+    const QSizeF paper = document.paperSize();
+    QByteArray mediaBox;
+    mediaBox << "[0 0 " << mmToPoints(paper.width()) << " " << mmToPoints(paper.height()) << "]";
+    QByteArray kids;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const int pageId = pdf.reserve(), contentId = pdf.reserve();
+        pdf.stream(contentId, QByteArray(), PageContent(document, page, faces).build(), true);
+        pdf.object(pageId, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /MediaBox " +
+                               mediaBox + " /Resources " + QByteArray::number(resources) + " 0 R /Contents " +
+                               QByteArray::number(contentId) + " 0 R >>");
+        kids << pageId << " 0 R ";
+    }
+
+    QByteArray fontResources;
+    for (std::size_t face = 0; face < faces.representative.size(); ++face) {
+        writeFont(pdf, fontIds[face], document.font(faces.representative[face]), faces.uses[face], int(face));
+        fontResources << "/F" << int(face) << " " << fontIds[face] << " 0 R ";
+    }
+    QByteArray imageResources;
+    for (std::size_t image = 0; image < imageIds.size(); ++image) {
+        writeImage(pdf, imageIds[image], document.image(std::uint32_t(image)));
+        imageResources << "/Im" << int(image) << " " << imageIds[image] << " 0 R ";
+    }
+    pdf.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fontResources + ">> /XObject << " +
+                              imageResources + ">> >>");
+    pdf.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                          QByteArray::number(document.pageCount()) + " >>");
+    pdf.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
+    pdf.object(info, "<< /Title " + textString(document.title()) + " /Creator " + textString("Varno") +
+                         " /Producer " + textString("Varno") + " >>");
+    pdf.finish(catalog, info);
+    if (!file.commit())
+        throw ReportError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+}
+
+} // namespace bands

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+namespace bands {
+
+class Report;
+class Viewer;
+
+// The engine's own preview window, used when a report printed to "Screen" has no window of its own.
+class PreviewDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit PreviewDialog(Report& report, QWidget* parent = nullptr);
+    Viewer& viewer() { return *viewer_; }
+
+private:
+    Viewer* viewer_;
+};
+
+} // namespace bands

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace bands {
+
+// A display format for numbers written the way the report layouts write them, for instance
+// "#,0.00;(#,0.00)": an optional second section for negative amounts, "," asking for thousands
+// separators, the zeros after "." fixing the number of decimals, any other character printed as is.
+// Output uses the Brazilian separators: "." for thousands and "," for decimals.
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString& pattern);
+
+    QString format(double value) const;
+    const QString& pattern() const { return pattern_; }
+
+private:
+    struct Section {
+        QString prefix;
+        QString suffix;
+        int decimals = 0;
+        bool thousands = false;
+    };
+    static Section parseSection(const QString& text);
+    static QString digits(double magnitude, const Section& section);
+
+    QString pattern_;
+    Section positive_;
+    Section negative_;
+    bool hasNegativeSection_ = false;
+};
+
+// The amount format of the reports: "#,0.00;(#,0.00)".
+const NumberFormat& amountFormat();
+QString formatAmount(double value);
+
+// Dates as the reports print them: "dd/mm/yyyy"; date and time with the time left out at midnight.
+QString formatDate(const QDate& date);
+QString formatDateTime(const QDateTime& dateTime);
+
+// The text a field value prints as; numbers go through `format` when one is given.
+QString formatValue(const QVariant& value, const NumberFormat* format);
+
+} // namespace bands
