@@ -41,8 +41,18 @@ DataGrid::DataGrid(db::Query& query, QWidget* parent) : QTableView(parent), m_mo
 void DataGrid::Reload()
 {
     m_model.Reload();
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        setColumnHidden(column, m_hiddenFields.contains(FieldName(column).toUpper()));
+    resizeColumnsToContents();
     if (m_model.rowCount() > 0)
         SetCurrentRow(0);
+}
+
+void DataGrid::SetHiddenFields(const QStringList& names)
+{
+    m_hiddenFields = names;
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        setColumnHidden(column, m_hiddenFields.contains(FieldName(column).toUpper()));
 }
 
 int DataGrid::CurrentRow() const
@@ -61,7 +71,7 @@ void DataGrid::SetCurrentRow(int row)
 
 QString DataGrid::FieldName(int column) const
 {
-    return m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return m_model.FieldName(column);
 }
 
 }  // namespace varno

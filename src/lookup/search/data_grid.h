@@ -18,6 +18,8 @@ public:
 
     // Shows the query's rows afresh (after it was opened or closed), the first row current.
     void Reload();
+    // Fields (names in capitals) whose columns stay hidden, whatever the query shows.
+    void SetHiddenFields(const QStringList& names);
     // The current row, -1 when the grid is empty.
     int CurrentRow() const;
     void SetCurrentRow(int row);
@@ -30,6 +32,7 @@ signals:
 
 private:
     QueryGridModel m_model;
+    QStringList m_hiddenFields;
 };
 
 }  // namespace varno

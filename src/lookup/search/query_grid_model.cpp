@@ -21,12 +21,17 @@ QVariant DisplayValue(const db::Variant& value)
 
 }  // namespace
 
+bool IsOpen(const db::Query& query) { return !query.fields().empty(); }
+
 QueryGridModel::QueryGridModel(db::Query& query, QObject* parent) : QAbstractTableModel(parent), m_query(query) {}
 
 void QueryGridModel::Reload()
 {
+    // A first page of rows, so that the grid opens filled; the rest comes as it scrolls.
+    if (!m_query.allFetched())
+        m_query.moveTo(std::size_t(kFetchBatch - 1));
     beginResetModel();
-    m_columns = m_query.active() ? int(m_query.fields().size()) : 0;
+    m_columns = IsOpen(m_query) ? int(m_query.fields().size()) : 0;
     m_rows = 0;
     m_ticks.clear();
     m_currentRow = -1;
@@ -36,12 +41,19 @@ void QueryGridModel::Reload()
 
 void QueryGridModel::TakeFetchedRows()
 {
-    const int fetched = m_query.active() ? int(m_query.fetchedCount()) : 0;
+    const int fetched = IsOpen(m_query) ? int(m_query.fetchedCount()) : 0;
     for (int row = int(m_ticks.size()); row < fetched; ++row) {
         m_ticks.push_back(m_tickColumn >= 0 && m_tickColumn < m_columns &&
                           Value(row, m_tickColumn).toString() == "1");
     }
     m_rows = fetched;
+}
+
+QString QueryGridModel::FieldName(int column) const
+{
+    if (column < 0 || column >= m_columns)
+        return {};
+    return QString::fromStdString(m_query.fields().at(std::size_t(column)).fieldName());
 }
 
 const db::Variant& QueryGridModel::Value(int row, int column) const
@@ -52,7 +64,7 @@ const db::Variant& QueryGridModel::Value(int row, int column) const
 
 int QueryGridModel::FetchUpTo(int rows)
 {
-    if (rows <= m_rows || !m_query.active())
+    if (rows <= m_rows || !IsOpen(m_query))
         return m_rows;
     m_query.moveTo(std::size_t(rows - 1));
     const int before = m_rows;
@@ -140,14 +152,13 @@ QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)
         return section == m_currentRow ? QStringLiteral("\u25B6") : QString();
-    if (section < 0 || section >= m_columns)
-        return {};
-    return QString::fromStdString(m_query.fields().at(std::size_t(section)).fieldName());
+    // The tick column has no caption.
+    return section == m_tickColumn ? QString() : FieldName(section);
 }
 
 bool QueryGridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_query.active() && !m_query.allFetched();
+    return !parent.isValid() && !m_query.allFetched();
 }
 
 void QueryGridModel::fetchMore(const QModelIndex& parent)

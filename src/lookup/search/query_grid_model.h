@@ -14,6 +14,10 @@ class Query;
 
 namespace varno {
 
+// Whether a query is open. The engine's active() turns false as soon as the last row has been read,
+// while the rows stay readable, so an open query is told by its fields.
+bool IsOpen(const db::Query& query);
+
 // The rows of a query as a read-only grid sees them: one grid column per field, titled with the field
 // name. Rows come from the server only as the grid asks for them (scrolling down fetches the next
 // batch), so a long list opens at once. A tick column, when set, shows a field as a check box whose
@@ -24,9 +28,11 @@ class QueryGridModel : public QAbstractTableModel {
 public:
     explicit QueryGridModel(db::Query& query, QObject* parent = nullptr);
 
-    // To be called after the query was opened or closed: the grid starts over with the rows fetched so far.
+    // To be called after the query was opened or closed: the grid starts over with a first batch of rows.
     void Reload();
 
+    // The name of the field in a column; empty outside the columns.
+    QString FieldName(int column) const;
     // The value of a field in a row; the row must be one the grid has (below rowCount()).
     const db::Variant& Value(int row, int column) const;
     // Makes sure the query holds at least `rows` rows, or all of them; returns rowCount() afterwards.

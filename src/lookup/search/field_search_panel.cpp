@@ -1,0 +1,85 @@
+#include "lookup/search/field_search_panel.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace varno {
+
+namespace {
+
+QRadioButton* Option(QWidget* panel, QBoxLayout* options, const char* name, const QString& caption)
+{
+    auto* option = new QRadioButton(caption, panel);
+    option->setObjectName(QLatin1String(name));
+    options->addWidget(option);
+    return option;
+}
+
+}  // namespace
+
+QStringList OperatorsFromIniciado()
+{
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+}
+
+QStringList OperatorsFromContendo()
+{
+    return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+            QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+}
+
+FieldSearchPanel::FieldSearchPanel(QWidget* panel, QBoxLayout* row, QBoxLayout* options,
+                                   const QStringList& operators)
+{
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(140);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox2 = new QComboBox(panel);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operators);
+    Word_Search = new QLineEdit(panel);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    row->addWidget(ComboBox1);
+    row->addWidget(ComboBox2);
+    row->addWidget(Word_Search, 1);
+
+    RadioMaiuscula = Option(panel, options, "RadioMaiuscula", QStringLiteral("&Maiúsculas"));
+    RadioMinuscula = Option(panel, options, "RadioMinuscula", QStringLiteral("Mi&núsculas"));
+    RadioIdentico = Option(panel, options, "RadioIdentico", QStringLiteral("&Idêntico"));
+    RadioMaiuscula->setChecked(true);
+}
+
+void FieldSearchPanel::SetFields(const QStringList& names)
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+}
+
+void FieldSearchPanel::Preselect(int field, int operador)
+{
+    ComboBox1->setCurrentIndex(field - 1 < ComboBox1->count() ? field - 1 : -1);
+    ComboBox2->setCurrentIndex(operador - 1 < ComboBox2->count() ? operador - 1 : -1);
+}
+
+CaseMode FieldSearchPanel::SelectedCaseMode() const
+{
+    if (RadioMinuscula->isChecked())
+        return CaseMode::Minusculas;
+    if (RadioIdentico->isChecked())
+        return CaseMode::Identico;
+    return CaseMode::Maiusculas;
+}
+
+QString FieldSearchPanel::Condition() const
+{
+    return SearchCondition(ComboBox1->currentText(), ComboBox2->currentText(), SelectedCaseMode(),
+                           Word_Search->text());
+}
+
+}  // namespace varno

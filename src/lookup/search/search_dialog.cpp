@@ -1,0 +1,193 @@
+#include "lookup/search/search_dialog.h"
+
+#include "platform/ui/handler_dispatch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
+
+namespace varno {
+
+namespace {
+
+constexpr int kToolBarHeight = 37;
+
+QWidget* WhiteToolBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setFixedHeight(kToolBarHeight);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(palette);
+    return bar;
+}
+
+}  // namespace
+
+HourglassCursor::HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+HourglassCursor::~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+
+SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& gridName, QSize clientSize)
+    : QDialog(owner)
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(clientSize);
+    m_query.setDatabaseName("Data_Base");
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    QWidget* toolBar = WhiteToolBar(this);
+    m_toolBarLayout = new QHBoxLayout(toolBar);
+    m_toolBarLayout->setContentsMargins(4, 2, 4, 2);
+    m_toolBarLayout->setSpacing(2);
+    B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    m_toolBarLayout->addStretch();
+    m_layout->addWidget(toolBar);
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    m_layout->addWidget(bevel);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_layout->addWidget(Panel1);
+
+    DBGrid1 = new DataGrid(m_query, this);
+    DBGrid1->setObjectName(gridName);
+    m_layout->addWidget(DBGrid1, 1);
+
+    ui::BindHandler(B_OK, &QToolButton::clicked, this, [this] { Accept(); });
+    ui::BindHandler(B_Cancela, &QToolButton::clicked, this, [this] { Cancel(); });
+    ui::BindHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { RowDoubleClicked(); });
+}
+
+QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& caption)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumSize(75, 30);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; }"));
+    m_toolBarLayout->addWidget(button);
+    return button;
+}
+
+void SearchDialog::BuildGridMenu(const QString& searchCaption)
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(searchCaption + QStringLiteral("\tF3"));
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK\tEnter"));
+    OK1->setObjectName(QStringLiteral("OK1"));
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela\tEsc"));
+    Cancela1->setObjectName(QStringLiteral("Cancela1"));
+    ui::BindHandler(OK1, &QAction::triggered, this, [this] { Accept(); });
+    ui::BindHandler(Cancela1, &QAction::triggered, this, [this] { Cancel(); });
+
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+}
+
+bool SearchDialog::Run(QObject* sender, const std::function<void()>& handler)
+{
+    return ui::HandlerDispatch::Run(sender, handler);
+}
+
+void SearchDialog::OpenQuery()
+{
+    try {
+        m_query.open();
+    } catch (...) {
+        DBGrid1->Reload();
+        throw;
+    }
+    DBGrid1->Reload();
+}
+
+void SearchDialog::CloseQuery()
+{
+    m_query.close();
+    DBGrid1->Reload();
+}
+
+db::Variant SearchDialog::CurrentValue(int column)
+{
+    if (!IsOpen(m_query) || column < 0 || column >= int(m_query.fields().size()))
+        throw std::out_of_range("List index out of bounds (" + std::to_string(column) + ")");
+    const int row = DBGrid1->CurrentRow();
+    if (row < 0)
+        return db::Variant::null();
+    return DBGrid1->Model().Value(row, column);
+}
+
+bool SearchDialog::HasRows() { return DBGrid1->Model().FetchUpTo(1) >= 1; }
+
+bool SearchDialog::HasSecondRow() { return DBGrid1->Model().FetchUpTo(2) >= 2; }
+
+void SearchDialog::CentreOnScreen()
+{
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool SearchDialog::IsInside(QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    auto* target = static_cast<QWidget*>(watched);
+    if (!IsInside(target))
+        return QDialog::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->modifiers() & ~(Qt::KeypadModifier))
+        return QDialog::eventFilter(watched, event);
+    int key = keyEvent->key();
+    if (key == Qt::Key_Enter)
+        key = Qt::Key_Return;
+    if (key != Qt::Key_Return && key != Qt::Key_Escape && key != Qt::Key_F3)
+        return QDialog::eventFilter(watched, event);
+    // Esc never falls through to the dialog's own cancelling: each dialog decides where it cancels.
+    return KeyPressed(target, key) || key == Qt::Key_Escape;
+}
+
+void SearchDialog::showEvent(QShowEvent* event)
+{
+    qApp->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+void SearchDialog::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+}  // namespace varno
