@@ -190,6 +190,17 @@ void Query::detachFromDatabase()
     m_attachedTo = nullptr;
 }
 
+oracle::Binds Query::serverBinds() const
+{
+    oracle::Binds binds;
+    for (const Param& param : m_params) {
+        if (!param.bound())
+            throw Error("No value for parameter '" + param.name() + "'");
+        binds.push_back({param.name(), serverValueOf(param)});
+    }
+    return binds;
+}
+
 void Query::record(int kind) const
 {
     TraceEntry entry;
@@ -207,12 +218,7 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     Database& db = database();
-    oracle::Binds binds;
-    for (const Param& param : m_params) {
-        if (!param.bound())
-            throw Error("No value for parameter '" + param.name() + "'");
-        binds.push_back({param.name(), serverValueOf(param)});
-    }
+    const oracle::Binds binds = serverBinds();
     oracle::ServerSession& server = serverCall([&]() -> oracle::ServerSession& { return db.server(); });
     record(int(TraceEntry::Kind::Open));
     m_cursor = serverCall([&] { return server.open(text(), binds); });
@@ -221,6 +227,7 @@ void Query::open()
         m_fields.emplace_back(column.name, fieldTypeOf(column.type));
     m_attachedTo = &db;
     db.attach(this);
+    m_open = true;
     m_rows.clear();
     m_current = 0;
     m_eof = false;
@@ -234,12 +241,7 @@ void Query::execSQL()
 {
     close();
     Database& db = database();
-    oracle::Binds binds;
-    for (const Param& param : m_params) {
-        if (!param.bound())
-            throw Error("No value for parameter '" + param.name() + "'");
-        binds.push_back({param.name(), serverValueOf(param)});
-    }
+    const oracle::Binds binds = serverBinds();
     oracle::ServerSession& server = serverCall([&]() -> oracle::ServerSession& { return db.server(); });
     record(int(TraceEntry::Kind::Execute));
     m_rowsAffected = serverCall([&] { return server.execute(text(), binds); });
@@ -247,6 +249,7 @@ void Query::execSQL()
 
 void Query::close()
 {
+    m_open = false;
     m_cursor.reset();
     m_rows.clear();
     m_fields.clear();

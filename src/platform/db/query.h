@@ -2,6 +2,7 @@
 
 #include "platform/db/session.h"
 #include "platform/db/variant.h"
+#include "platform/oracle/value.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,7 +105,7 @@ public:
     void open();
     void execSQL();
     void close();
-    bool active() const { return m_cursor != nullptr || m_buffered; }
+    bool active() const { return m_open; }
     std::int64_t rowsAffected() const { return m_rowsAffected; }
 
     // Navigation over the rows of an open query.
@@ -131,6 +132,8 @@ private:
     void rebuildParams();
     bool fetchRow();
     void showRow(std::size_t row);
+    // The parameters' values as the server takes them; every parameter must have one.
+    oracle::Binds serverBinds() const;
     void record(int kind) const;
 
     Session& m_session;
@@ -141,7 +144,7 @@ private:
 
     Database* m_attachedTo = nullptr;
     std::unique_ptr<oracle::Cursor> m_cursor;
-    bool m_buffered = false;
+    bool m_open = false; // opened and not closed, whether or not rows remain on the server
     std::vector<Field> m_fields;
     std::vector<std::vector<Variant>> m_rows;
     std::size_t m_current = 0;
