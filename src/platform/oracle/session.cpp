@@ -48,7 +48,9 @@ std::unique_ptr<ServerSession> ServerSession::connect(const Login& login)
     }
     ConnectionGuard guard{raw};
     sqlite3_busy_timeout(raw, 5000);
-    administration::runScript(raw, "PRAGMA foreign_keys=ON");
+    // Reports read large parts of the database: a generous page cache and memory-mapped reads
+    // keep them off the system's read calls.
+    administration::runScript(raw, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824");
     if (!administration::verifyUser(raw, login.user, login.password))
         throw Error(codes::InvalidLogin, "invalid username/password; logon denied");
 
