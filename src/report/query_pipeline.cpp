@@ -1,0 +1,83 @@
+#include "report/query_pipeline.h"
+
+#include "platform/bands/report_error.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+
+namespace varno {
+
+namespace {
+
+const QDate Epoch(1899, 12, 30);
+
+QVariant qtValue(const db::Field& field)
+{
+    const db::Variant& value = field.value();
+    if (value.isEmptyOrNull())
+        return {};
+    switch (value.type()) {
+    case db::VarType::Date: {
+        const double days = value.toDate();
+        const double whole = std::floor(days);
+        const QDate date = Epoch.addDays(qint64(whole));
+        const qint64 milliseconds = std::llround((days - whole) * 86400000.0);
+        if (milliseconds == 0)
+            return date;
+        return QDateTime(date, QTime(0, 0).addMSecs(int(milliseconds)));
+    }
+    case db::VarType::String:
+    case db::VarType::UString:
+    case db::VarType::OleStr:
+        return QString::fromStdString(value.toString());
+    case db::VarType::Blob: {
+        const auto& bytes = value.toBlob();
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+    default:
+        return value.toDouble();
+    }
+}
+
+} // namespace
+
+TQueryPipeline::TQueryPipeline(db::Query& query, QString userName) : m_query(query), m_userName(std::move(userName)) {}
+
+void TQueryPipeline::first()
+{
+    if (!m_query.active()) {
+        m_fieldIndex.clear();
+        m_query.open();
+    } else {
+        m_query.first();
+    }
+}
+
+void TQueryPipeline::next() { m_query.next(); }
+
+bool TQueryPipeline::eof() const { return !m_query.active() || m_query.eof(); }
+
+const db::Field& TQueryPipeline::field(const QString& name) const
+{
+    const QString key = name.toUpper();
+    auto found = m_fieldIndex.constFind(key);
+    if (found == m_fieldIndex.constEnd()) {
+        const auto& fields = m_query.fields();
+        int index = -1;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (QString::fromStdString(fields[i].fieldName()).toUpper() == key)
+                index = int(i);
+        if (index < 0)
+            throw bands::ReportError(QStringLiteral("Campo %1 não encontrado em %2").arg(name, m_userName));
+        found = m_fieldIndex.insert(key, index);
+    }
+    return m_query.fields()[std::size_t(*found)];
+}
+
+QVariant TQueryPipeline::value(const QString& name) const { return qtValue(field(name)); }
+
+void TQueryPipeline::close() { m_query.close(); }
+
+} // namespace varno
