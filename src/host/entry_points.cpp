@@ -6,13 +6,11 @@
 
 namespace {
 
-// Runs the module's start-up when the library is mapped and its end when it is unmapped.
-struct LibraryLifetime {
-    LibraryLifetime() { varno::ModuleLoad(); }
-    ~LibraryLifetime() { varno::ModuleUnload(); }
-};
-
-const LibraryLifetime libraryLifetime;
+// The module's start-up when the library is mapped, and its end when it is unmapped. The end
+// runs from the library's finaliser, before the library's static objects are destroyed, so the
+// objects it releases are all still there.
+__attribute__((constructor)) void libraryLoaded() { varno::ModuleLoad(); }
+__attribute__((destructor)) void libraryUnloaded() { varno::ModuleUnload(); }
 
 } // namespace
 

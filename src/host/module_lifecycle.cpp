@@ -1,8 +1,12 @@
 #include "host/module_lifecycle.h"
 
+#include "boleto/cnab/codecs.h"
+#include "boleto/engine/banks.h"
+#include "boleto/fieldmap/mapas_plugboleto.h"
 #include "data/data_module.h"
 #include "data/shared_routines.h"
 #include "forms/error/erro.h"
+#include "forms/preview/preview_form.h"
 #include "lookup/search/pesquisa_global.h"
 #include "lookup/search/pesquisa_global5_report.h"
 #include "platform/db/format_settings.h"
@@ -39,7 +43,14 @@ bool ClocksAgree(double server, double local) { return !(server - 0.125 > local 
 
 void ModuleLoad()
 {
+    // The shared service layer registers itself first: bank plug-ins, their file formats, the
+    // registration service's field maps.
+    boleto::registerBanks();
+    boleto::cnab::registerCodecs();
+    boleto::fieldmap::iniciarMapasPlugBoleto();
+
     ui::ModuleApplication::Initialize();
+    forms::InstallPreviewWindow();
     F_PesquisaGlobal = application().CreateForm<TF_PesquisaGlobal>();
     F_PesquisaGlobal2 = application().CreateForm<TF_PesquisaGlobal2>();
     F_PesquisaGlobal5 = application().CreateForm<TF_PesquisaGlobal5>();
@@ -99,6 +110,7 @@ void ModuleUnload()
     F_PesquisaGlobal5Report = nullptr;
     F_RResumoEmpenhoBancario = nullptr;
     ui::ModuleApplication::Destroy();
+    boleto::fieldmap::finalizarMapasPlugBoleto();
 }
 
 } // namespace varno

@@ -141,8 +141,9 @@ TEST_P(ModalReportTest, ClockCheckGuardsTheModalWindow)
     ModuleShowReport(true);
     EXPECT_EQ(reportShown, GetParam().windowShown);
     EXPECT_EQ(warning.isEmpty(), GetParam().windowShown);
-    if (!GetParam().windowShown)
+    if (!GetParam().windowShown) {
         EXPECT_EQ(warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+    }
     EXPECT_EQ(F_RResumoEmpenhoBancario, nullptr) << "the modal window is freed before the call returns";
 }
 

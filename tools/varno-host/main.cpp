@@ -6,6 +6,7 @@
 #include "commands/commands.h"
 #include "deployment.h"
 #include "host_run.h"
+#include "report_command.h"
 #include "sql_console.h"
 
 #include <cstdio>
@@ -32,6 +33,25 @@ Commands:
                   write a demo database and its settings file PATH.conf
   sql --db PATH [--company N] 'STATEMENT'
                   run one statement in the module's dialect and print the rows, tab-separated
+  report --pdf FILE [OPTIONS]
+                  the report "Movimento Bancário por Conta Contábil" without a display: the
+                  report window's run, written to a PDF file. Each option stands for a control:
+      --db PATH               database (default: the demo database)
+      --empresa N             company, 0 for every company (default 0)
+      --inicio DD/MM/YYYY     period start            --fim DD/MM/YYYY   period end
+      --data-base DD/MM/YYYY  cut-off date (default: today)
+      --conta N               bank account number     --somente-ativas   active bank accounts only
+      --grupo N               financial group         --conta-contabil N accounting account
+      --sem-bancario, --sem-transferencia, --sem-pagar, --sem-receber, --sem-estornos
+                              leave out an origin of movements
+      --sem-contas-contabeis  one line per financial group
+      --sem-quebra-conta-contabil  the landscape layout, accounts on each line
+      --sem-lancamentos       one line per accounting account
+      --demonstrativos        include demonstrative movements
+      --objetos-custo 10,20   only these cost objects
+      --quebra-objeto-custo   a group level per cost object
+      --language N            interface language (1, 2 or 3)
+                  A refused input prints the window's message and exits with status 1.
   boleto ...      bank slips: see varno-host boleto --help
   cnab ...        bank files: see varno-host cnab --help
 )";
@@ -75,6 +95,8 @@ int main(int argc, char** argv)
             return runDemoDb(arguments);
         if (command == "sql")
             return varno::host::runSqlConsole(arguments);
+        if (command == "report")
+            return varno::host::runReportCommand(arguments, argc, argv);
         throw varno::host::UsageError("unknown command '" + command + "' (see --help)");
     } catch (const varno::host::UsageError& error) {
         std::fprintf(stderr, "varno-host: %s\n", error.what());
