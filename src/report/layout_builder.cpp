@@ -8,12 +8,12 @@ constexpr double MillimetresPerPoint = 25.4 / 72.0;
 
 bands::FontSpec LayoutBuilder::font(double points, bool bold, bool italic)
 {
-    bands::FontSpec spec;
-    spec.family = QStringLiteral("Arial");
-    spec.pointSize = points;
-    spec.bold = bold;
-    spec.italic = italic;
-    return spec;
+    bands::FontSpec fontSpec;
+    fontSpec.family = QStringLiteral("Arial");
+    fontSpec.pointSize = points;
+    fontSpec.bold = bold;
+    fontSpec.italic = italic;
+    return fontSpec;
 }
 
 double LayoutBuilder::lineHeight(const bands::FontSpec& font) { return font.pointSize * MillimetresPerPoint * 1.2; }

@@ -39,14 +39,14 @@ std::size_t StringPool::bytesUsed() const {
 Document::Document(QSizeF paperMm, QPageLayout::Orientation orientation, QString title)
     : paper_(paperMm), orientation_(orientation), title_(std::move(title)) {}
 
-std::uint16_t Document::fontId(const FontSpec& spec) {
+std::uint16_t Document::fontId(const FontSpec& fontSpec) {
     for (std::size_t id = 0; id < fonts_.size(); ++id) {
-        if (fonts_[id]->spec() == spec)
+        if (fonts_[id]->fontSpec() == fontSpec)
             return std::uint16_t(id);
     }
     if (fonts_.size() >= 0xFFFF)
         throw ReportError(QStringLiteral("Fontes demais no relatório"));
-    fonts_.push_back(std::make_unique<FontMetrics>(spec));
+    fonts_.push_back(std::make_unique<FontMetrics>(fontSpec));
     return std::uint16_t(fonts_.size() - 1);
 }
 

@@ -94,7 +94,7 @@ public:
     QPageLayout::Orientation orientation() const { return orientation_; }
     const QString& title() const { return title_; }
 
-    std::uint16_t fontId(const FontSpec& spec);
+    std::uint16_t fontId(const FontSpec& fontSpec);
     const FontMetrics& font(std::uint16_t id) const { return *fonts_[id]; }
     std::size_t fontCount() const { return fonts_.size(); }
     std::uint16_t styleId(const Style& style);

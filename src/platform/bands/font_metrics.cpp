@@ -10,13 +10,13 @@
 
 namespace bands {
 
-FontMetrics::FontMetrics(const FontSpec& spec) : spec_(spec) {
-    QFont font(spec.family);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+FontMetrics::FontMetrics(const FontSpec& fontSpec) : spec_(fontSpec) {
+    QFont font(fontSpec.family);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setPixelSize(100);
     raw_ = QRawFont::fromFont(font);
-    raw_.setPixelSize(spec.pointSize);
+    raw_.setPixelSize(fontSpec.pointSize);
     ascent_ = pointsToMm(raw_.ascent());
     lineSpacing_ = pointsToMm(raw_.ascent() + raw_.descent() + raw_.leading());
     // Advances come from the font's own metrics table: no glyph needs to be loaded to measure text.

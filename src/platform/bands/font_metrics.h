@@ -23,9 +23,9 @@ struct FontSpec {
 // kerning, so a line's width is the sum of its characters' advances.
 class FontMetrics {
 public:
-    explicit FontMetrics(const FontSpec& spec);
+    explicit FontMetrics(const FontSpec& fontSpec);
 
-    const FontSpec& spec() const { return spec_; }
+    const FontSpec& fontSpec() const { return spec_; }
     // The font file at a size of one point per pixel; painters set their own pixel size.
     const QRawFont& rawFont() const { return raw_; }
 

@@ -39,7 +39,7 @@ QRawFont PagePainter::deviceFont(std::uint16_t fontId) {
     if (!font.isValid()) {
         const FontMetrics& metrics = document_.font(fontId);
         font = metrics.rawFont();
-        font.setPixelSize(pointsToMm(metrics.spec().pointSize) * scale_);
+        font.setPixelSize(pointsToMm(metrics.fontSpec().pointSize) * scale_);
     }
     return font;
 }

@@ -318,8 +318,8 @@ QByteArray colour(QRgb rgb, const char* op) {
 struct Faces {
     explicit Faces(const Document& document) {
         for (std::uint16_t id = 0; id < document.fontCount(); ++id) {
-            const FontSpec& spec = document.font(id).spec();
-            const auto key = std::tuple(spec.family, spec.bold, spec.italic);
+            const FontSpec& fontSpec = document.font(id).fontSpec();
+            const auto key = std::tuple(fontSpec.family, fontSpec.bold, fontSpec.italic);
             const auto [found, added] = index.try_emplace(key, int(representative.size()));
             if (added)
                 representative.push_back(id);
@@ -391,7 +391,7 @@ private:
         const Style& style = document_.style(item.style);
         const FontMetrics& font = document_.font(style.font);
         if (style.font != currentFont_) {
-            out_ << "/F" << faces_.faceOf[style.font] << " " << font.spec().pointSize << " Tf\n";
+            out_ << "/F" << faces_.faceOf[style.font] << " " << font.fontSpec().pointSize << " Tf\n";
             currentFont_ = style.font;
         }
         if (style.colour != currentColour_) {
@@ -471,9 +471,9 @@ private:
 
 QByteArray fontName(const FontMetrics& font, int index) {
     QByteArray name = font.rawFont().familyName().toLatin1().replace(' ', "");
-    const FontSpec& spec = font.spec();
-    if (spec.bold || spec.italic)
-        name += QByteArray("-") + (spec.bold ? "Bold" : "") + (spec.italic ? "Italic" : "");
+    const FontSpec& fontSpec = font.fontSpec();
+    if (fontSpec.bold || fontSpec.italic)
+        name += QByteArray("-") + (fontSpec.bold ? "Bold" : "") + (fontSpec.italic ? "Italic" : "");
     // A subset carries a six-letter tag of its own before its name.
     QByteArray tag = "VARNO";
     tag.append(char('A' + index % 26));
@@ -523,10 +523,10 @@ void writeFont(PdfFile& pdf, int firstId, const FontMetrics& font, const FontUse
             QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>");
     QByteArray description;
     description << "<< /Type /FontDescriptor /FontName /" << name << " /Flags "
-                << (font.spec().italic ? 96 : 32) << " /FontBBox " << subset.boundingBox() << " /ItalicAngle "
-                << (font.spec().italic ? -12 : 0) << " /Ascent " << subset.ascent() << " /Descent "
+                << (font.fontSpec().italic ? 96 : 32) << " /FontBBox " << subset.boundingBox() << " /ItalicAngle "
+                << (font.fontSpec().italic ? -12 : 0) << " /Ascent " << subset.ascent() << " /Descent "
                 << subset.descent() << " /CapHeight " << subset.ascent() << " /StemV "
-                << (font.spec().bold ? 120 : 80) << " /FontFile2 " << file << " 0 R >>";
+                << (font.fontSpec().bold ? 120 : 80) << " /FontFile2 " << file << " 0 R >>";
     pdf.object(descriptor, description);
     const QByteArray fontFile = subset.fontFile();
     pdf.stream(file, " /Length1 " + QByteArray::number(fontFile.size()), fontFile, true);
