@@ -108,6 +108,43 @@ void addTotals(LayoutBuilder& band, const TotalsPlace& place, const QString& gro
     band.balance(QString::fromLatin1(place.balance), place.balanceLeft, place.top, place.balanceWidth, balanceFont);
 }
 
+// The header of the financial group level: a silver bar, "Grupo:", the code and the description.
+void addGroupHeader(bands::Group& group, double width, const char* bar, const char* caption, const char* code,
+                    double codeLeft, double codeWidth, const char* description)
+{
+    group.header().setHeight(5.8);
+    LayoutBuilder header(group.header());
+    header.bar(QString::fromLatin1(bar), 0, 1.1, width, 4.8, Silver);
+    header.label(QString::fromLatin1(caption), 1.1, 1.3, 10.3, QStringLiteral("Grupo:"), F10, Align::Right);
+    header.text(QString::fromLatin1(code), codeLeft, 1.3, codeWidth, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
+                Align::Right);
+    header.text(QString::fromLatin1(description), 21.7, 1.3, 95.8, QStringLiteral("DESCRICAO_GRUPO"), F10);
+}
+
+// The header of the accounting account level: a light grey bar when the layout has one,
+// "Conta Contábil:", the code and the description.
+void addAccountHeader(bands::Group& group, double width, const char* bar, const char* caption, const char* code,
+                      const char* description)
+{
+    group.header().setHeight(4.8);
+    LayoutBuilder header(group.header());
+    if (bar)
+        header.bar(QString::fromLatin1(bar), 0, 0, width, 4.8, LightGrey);
+    header.label(QString::fromLatin1(caption), 0, 1.1, 19.5, QStringLiteral("Conta Contábil:"), F8, Align::Right);
+    header.text(QString::fromLatin1(code), 20.4, 1.1, 9.8, QStringLiteral("CODIGO_EMPENHO"), F8, Align::Right);
+    header.text(QString::fromLatin1(description), 30.7, 1.1, 101.3, QStringLiteral("DESCRICAO_EMPENHO"), F8);
+}
+
+// The header of the cost object level: "Objeto Custo:", the code and the description.
+void addCostObjectHeader(bands::Group& group, const char* caption, const char* code, const char* description)
+{
+    group.header().setHeight(3.7);
+    LayoutBuilder header(group.header());
+    header.label(QString::fromLatin1(caption), 10.3, 0, 17.2, QStringLiteral("Objeto Custo:"), F8, Align::Right);
+    header.text(QString::fromLatin1(code), 28.3, 0, 8.2, QStringLiteral("CODIGO_OBJETO_CUSTO"), F8, Align::Right);
+    header.text(QString::fromLatin1(description), 37.6, 0, 101.3, QStringLiteral("DESCRICAO_OBJETO_CUSTO"), F8);
+}
+
 } // namespace
 
 void BuildPortraitLayout(bands::Report& report)
@@ -146,29 +183,11 @@ void BuildPortraitLayout(bands::Report& report)
                          {"ppLabelValorTotal", "Valor Total", 178.1, 17.5}});
 
     bands::Group& group1 = report.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("CODIGO_GRUPO_EMPENHO"));
-    group1.header().setHeight(5.8);
-    LayoutBuilder group1Header(group1.header());
-    group1Header.bar(QStringLiteral("ppShape1"), 0, 1.1, Width, 4.8, Silver);
-    group1Header.label(QStringLiteral("ppLabel8"), 1.1, 1.3, 10.3, QStringLiteral("Grupo:"), F10, Align::Right);
-    group1Header.text(QStringLiteral("ppDBText2"), 7.9, 1.3, 13.0, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
-                      Align::Right);
-    group1Header.text(QStringLiteral("ppDBText3"), 21.7, 1.3, 95.8, QStringLiteral("DESCRICAO_GRUPO"), F10);
-
+    addGroupHeader(group1, Width, "ppShape1", "ppLabel8", "ppDBText2", 7.9, 13.0, "ppDBText3");
     bands::Group& group2 = report.addGroup(QStringLiteral("ppGroup2"), QStringLiteral("CODIGO_EMPENHO"));
-    group2.header().setHeight(4.8);
-    LayoutBuilder group2Header(group2.header());
-    group2Header.bar(QStringLiteral("ppShape3"), 0, 0, Width, 4.8, LightGrey);
-    group2Header.label(QStringLiteral("ppLabel9"), 0, 1.1, 19.5, QStringLiteral("Conta Contábil:"), F8, Align::Right);
-    group2Header.text(QStringLiteral("ppDBText4"), 20.4, 1.1, 9.8, QStringLiteral("CODIGO_EMPENHO"), F8, Align::Right);
-    group2Header.text(QStringLiteral("ppDBText5"), 30.7, 1.1, 101.3, QStringLiteral("DESCRICAO_EMPENHO"), F8);
-
+    addAccountHeader(group2, Width, "ppShape3", "ppLabel9", "ppDBText4", "ppDBText5");
     bands::Group& group3 = report.addGroup(QStringLiteral("ppGroup3"), QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    group3.header().setHeight(3.7);
-    LayoutBuilder group3Header(group3.header());
-    group3Header.label(QStringLiteral("ppLabel27"), 10.3, 0, 17.2, QStringLiteral("Objeto Custo:"), F8, Align::Right);
-    group3Header.text(QStringLiteral("ppDBText22"), 28.3, 0, 8.2, QStringLiteral("CODIGO_OBJETO_CUSTO"), F8,
-                      Align::Right);
-    group3Header.text(QStringLiteral("ppDBText23"), 37.6, 0, 101.3, QStringLiteral("DESCRICAO_OBJETO_CUSTO"), F8);
+    addCostObjectHeader(group3, "ppLabel27", "ppDBText22", "ppDBText23");
 
     report.detail().setHeight(3.7);
     LayoutBuilder detail(report.detail());
@@ -264,30 +283,13 @@ void BuildLandscapeLayout(bands::Report& report)
                          {"ppLabelValorTotalL", "Valor Total", 261.8, 17.5}});
 
     bands::Group& group4 = report.addGroup(QStringLiteral("ppGroup4"), QStringLiteral("CODIGO_GRUPO_EMPENHO"));
-    group4.header().setHeight(5.8);
-    LayoutBuilder group4Header(group4.header());
-    group4Header.bar(QStringLiteral("ppShape5"), 0, 1.1, Width, 4.8, Silver);
-    group4Header.label(QStringLiteral("ppLabel29"), 1.1, 1.3, 10.3, QStringLiteral("Grupo:"), F10, Align::Right);
-    group4Header.text(QStringLiteral("ppDBText29"), 10.6, 1.3, 10.1, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
-                      Align::Right);
-    group4Header.text(QStringLiteral("ppDBText30"), 21.7, 1.3, 95.8, QStringLiteral("DESCRICAO_GRUPO"), F10);
-
+    addGroupHeader(group4, Width, "ppShape5", "ppLabel29", "ppDBText29", 10.6, 10.1, "ppDBText30");
     // The accounting account level is defined but never shown in this layout.
     bands::Group& group5 = report.addGroup(QStringLiteral("ppGroup5"), QStringLiteral("CODIGO_EMPENHO"));
-    group5.header().setHeight(4.8);
+    addAccountHeader(group5, Width, nullptr, "ppLabel30", "ppDBText31", "ppDBText32");
     group5.header().setVisible(false);
-    LayoutBuilder group5Header(group5.header());
-    group5Header.label(QStringLiteral("ppLabel30"), 0, 1.1, 19.5, QStringLiteral("Conta Contábil:"), F8, Align::Right);
-    group5Header.text(QStringLiteral("ppDBText31"), 20.4, 1.1, 9.8, QStringLiteral("CODIGO_EMPENHO"), F8, Align::Right);
-    group5Header.text(QStringLiteral("ppDBText32"), 30.7, 1.1, 101.3, QStringLiteral("DESCRICAO_EMPENHO"), F8);
-
     bands::Group& group6 = report.addGroup(QStringLiteral("ppGroup6"), QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    group6.header().setHeight(3.7);
-    LayoutBuilder group6Header(group6.header());
-    group6Header.label(QStringLiteral("ppLabel31"), 10.3, 0, 17.2, QStringLiteral("Objeto Custo:"), F8, Align::Right);
-    group6Header.text(QStringLiteral("ppDBText33"), 28.3, 0, 8.2, QStringLiteral("CODIGO_OBJETO_CUSTO"), F8,
-                      Align::Right);
-    group6Header.text(QStringLiteral("ppDBText34"), 37.6, 0, 101.3, QStringLiteral("DESCRICAO_OBJETO_CUSTO"), F8);
+    addCostObjectHeader(group6, "ppLabel31", "ppDBText33", "ppDBText34");
 
     report.detail().setHeight(3.7);
     LayoutBuilder detail(report.detail());
