@@ -1,5 +1,6 @@
 #include "data/data_module.h"
 
+#include "data/temporary_query.h"
 #include "platform/db/format_settings.h"
 #include "platform/db/query.h"
 
@@ -53,13 +54,6 @@ int integerOr(const std::string& text, int fallback)
     }
 }
 
-std::unique_ptr<db::Query> temporaryQuery(const char* databaseName)
-{
-    auto query = std::make_unique<db::Query>();
-    query->setDatabaseName(databaseName);
-    return query;
-}
-
 } // namespace
 
 TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings)
@@ -93,7 +87,7 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 {
-    auto query = temporaryQuery("Data_Base");
+    auto query = TemporaryQuery("Data_Base");
     query->addLine("SET ROLE VARNO_USER IDENTIFIED BY " + m_settings.rolePassword);
     query->execSQL();
     query->setSql({"BEGIN VARNO.SET_NLS_PARAMETERS; END;"});
@@ -108,7 +102,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    auto query = temporaryQuery("Data_Base");
+    auto query = TemporaryQuery("Data_Base");
     query->addLine("BEGIN VARNO.PKG_VARNO.SET_EMPRESA(:empresa); END;");
     query->paramByName("empresa").setAsFloat(codigo_empresa);
     query->execSQL();
@@ -116,7 +110,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
 
 std::string TDataModule_Library::LeParametrosSessao()
 {
-    auto query = temporaryQuery("data_base");
+    auto query = TemporaryQuery("data_base");
     query->addLine("select * from varno.varno_session where name like '*BDE*%' order by n_value");
     query->open();
     std::string text;

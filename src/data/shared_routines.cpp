@@ -1,5 +1,7 @@
 #include "data/shared_routines.h"
 
+#include "data/temporary_query.h"
+
 #include <stdexcept>
 #include "platform/db/query.h"
 
@@ -8,14 +10,6 @@
 namespace varno {
 
 namespace {
-
-// A temporary query on a connection, freed when the routine ends however it ends.
-std::unique_ptr<db::Query> temporaryQuery(const char* databaseName = "Data_Base")
-{
-    auto query = std::make_unique<db::Query>();
-    query->setDatabaseName(databaseName);
-    return query;
-}
 
 std::string asciiUpper(std::string text)
 {
@@ -52,7 +46,7 @@ std::string NomeEmpresa(double codigo)
 {
     if (codigo <= 0)
         return "<Todas>";
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->addLine("select RAZAO_SOCIAL NOME from VARNO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     query->paramByName("empresa").setAsFloat(codigo);
     query->open();
@@ -62,7 +56,7 @@ std::string NomeEmpresa(double codigo)
 std::unique_ptr<QImage> LogotipoEmpresa()
 {
     try {
-        auto query = temporaryQuery();
+        auto query = TemporaryQuery();
         query->addLine("SELECT LOGOTIPO FROM VARNO_FIS.EMPRESA");
         query->addLine(" WHERE CODIGO_EMPRESA = VARNO.PKG_VARNO.GET_EMPRESA");
         query->open();
@@ -80,7 +74,7 @@ std::unique_ptr<QImage> LogotipoEmpresa()
 
 std::string UsuarioBanco()
 {
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->addLine("select user \"USER\" from dual");
     query->open();
     return query->fieldByName("USER").asString();
@@ -89,7 +83,7 @@ std::string UsuarioBanco()
 db::Variant BuscaValor(const std::string& tabela, const std::string& campo, const std::string& campoChave,
                        const std::string& condicao, const db::Variant& valorChave)
 {
-    auto query = temporaryQuery("data_base");
+    auto query = TemporaryQuery("data_base");
     query->addLine("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.empty())
         query->addLine("AND (" + condicao + ")");
@@ -102,7 +96,7 @@ db::Variant BuscaValor(const std::string& tabela, const std::string& campo, cons
 
 db::Variant EmpresaAtual()
 {
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->addLine("select VARNO.PKG_VARNO.Get_Empresa EMPRESA from dual");
     query->open();
     const db::Field& empresa = query->fieldByName("EMPRESA");
@@ -111,7 +105,7 @@ db::Variant EmpresaAtual()
 
 double DataHoraServidor()
 {
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->addLine("SELECT SYSDATE \"Data\" FROM DUAL");
     query->open();
     return query->fieldByName("Data").asDateTime();
@@ -119,7 +113,7 @@ double DataHoraServidor()
 
 void ApagaClausulaIn(std::int32_t chave)
 {
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->addLine("DELETE VARNO.CLAUSULA_IN WHERE CHAVE = :Chave");
     query->paramByName("Chave").setAsInteger(chave);
     query->execSQL();
@@ -130,7 +124,7 @@ void InsereClausulaIn(std::int32_t chave, const db::Variant& valor)
     const char* column = clausulaInColumn(valor.type());
     if (!column)
         throw std::runtime_error("Tipo de dado inválido!");
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->addLine("INSERT INTO VARNO.CLAUSULA_IN ( CHAVE , ");
     query->addLine(column);
     query->addLine("VALUES ( :CHAVE , :DADOS )");

@@ -1,6 +1,7 @@
 #include "report/resumo_empenho_bancario.h"
 
 #include "data/shared_routines.h"
+#include "data/temporary_query.h"
 #include "forms/base/speed_button.h"
 #include "lookup/dateedit/date_time_edit.h"
 #include "lookup/numedit/num_edit.h"
@@ -55,13 +56,6 @@ protected:
 private:
     std::function<void()> m_action;
 };
-
-std::unique_ptr<db::Query> temporaryQuery()
-{
-    auto query = std::make_unique<db::Query>();
-    query->setDatabaseName("Data_Base");
-    return query;
-}
 
 // A code as the edits hold it: a whole number written out, never any other text.
 QString codeText(const TNumEdit* edit) { return QString::number(qint64(std::llround(double(edit->Value())))); }
@@ -295,7 +289,7 @@ void TF_RResumoEmpenhoBancario::SpeedButton2Click(QObject* Sender)
 
 void TF_RResumoEmpenhoBancario::NumEdit3Exit(QObject*)
 {
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->setSql({"SELECT CC.SEQUENCIAL_CONTA_CORRENTE, CC.NUMERO_CONTA, CC.NOME",
                    "  FROM VARNO_FIN.CONTA_CORRENTE CC",
                    " WHERE (CC.ATIVA = 'S' OR :CONTAS_ATIVAS = 'N')"});
@@ -377,7 +371,7 @@ void TF_RResumoEmpenhoBancario::NumEdit2Exit(QObject*)
         Label6->setText(QStringLiteral("< Todos >"));
         return;
     }
-    auto query = temporaryQuery();
+    auto query = TemporaryQuery();
     query->setSql({"Select ativo, tipo_empenho_financeiro, codigo_grupo_empenho, descricao from varno_ger.empenho ",
                    " Where codigo_empenho = :codigo_empenho "});
     query->paramByName("codigo_empenho").setAsFloat(double(NumEdit2->Value()));
