@@ -115,8 +115,6 @@ private:
     QTimer m_poll;
 };
 
-void setCode(TNumEdit* edit, int value) { edit->setValue(value); }
-
 // Sets the controls in the order a person fills the window, running each field's check.
 void fillWindow(TF_RResumoEmpenhoBancario& window, const ReportOptions& options)
 {
@@ -126,11 +124,11 @@ void fillWindow(TF_RResumoEmpenhoBancario& window, const ReportOptions& options)
     if (options.end)
         window.VeraduDateTimeEdit2->setText(QString::fromStdString(*options.end));
     window.cbContasAtivas->setChecked(options.onlyActive);
-    setCode(window.NumEdit3, options.account);
+    window.NumEdit3->setValue(options.account);
     window.NumEdit3Exit(window.NumEdit3);
-    setCode(window.NumEdit1, options.group);
+    window.NumEdit1->setValue(options.group);
     window.NumEdit1Exit(window.NumEdit1);
-    setCode(window.NumEdit2, options.accountingAccount);
+    window.NumEdit2->setValue(options.accountingAccount);
     window.NumEdit2Exit(window.NumEdit2);
     if (options.cutOff)
         window.VeraduDateTimeEdit3->setText(QString::fromStdString(*options.cutOff));
