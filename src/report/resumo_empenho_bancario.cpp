@@ -2,6 +2,7 @@
 
 #include "data/shared_routines.h"
 #include "data/temporary_query.h"
+#include "forms/export/spreadsheet_export.h"
 #include "forms/base/speed_button.h"
 #include "lookup/dateedit/date_time_edit.h"
 #include "lookup/numedit/num_edit.h"
@@ -73,6 +74,12 @@ QString dateText(const TDateTimeEdit* edit)
     const auto date = edit->Date();
     return date ? QString::fromStdString(db::formatDate(*date)) : QString();
 }
+
+// Closes the movement query when a run ends, however it ends.
+struct ClosedOnReturn {
+    db::Query& query;
+    ~ClosedOnReturn() { query.close(); }
+};
 
 void setLabel(bands::Report& layout, const char* name, const QString& text)
 {
@@ -500,13 +507,18 @@ void TF_RResumoEmpenhoBancario::B_VisualizaClick(QObject* Sender)
 
 void TF_RResumoEmpenhoBancario::GerarPDF(const QString& fileName) { Run(bands::kPdfFileDevice, nullptr, fileName); }
 
+void TF_RResumoEmpenhoBancario::ExportarPlanilha(const QString& fileName)
+{
+    StoreCostObjects();
+    const ClosedOnReturn closed{Q_Relatorio};
+    Q_Relatorio.open();
+    ExportToSpreadsheet(Q_Relatorio, fileName.toStdString());
+}
+
 void TF_RResumoEmpenhoBancario::Run(const QString& device, QObject* Sender, const QString& fileName)
 {
     StoreCostObjects();
-    struct CloseOnReturn {
-        db::Query& query;
-        ~CloseOnReturn() { query.close(); }
-    } closeOnReturn{Q_Relatorio};
+    const ClosedOnReturn closed{Q_Relatorio};
     Q_Relatorio.open();
     bands::Report& layout = ChosenLayout();
     layout.setDeviceType(device);

@@ -47,6 +47,8 @@ public:
     // The run of "&Visualiza" and "&Imprime", sending the layout to a PDF file instead: the same
     // checks, query and layout, for batch runs.
     void GerarPDF(const QString& fileName);
+    // The rows of the same run, written to a spreadsheet file instead of laid out.
+    void ExportarPlanilha(const QString& fileName);
 
     // The layout the display options choose.
     bands::Report& ChosenLayout();

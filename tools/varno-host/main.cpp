@@ -33,9 +33,10 @@ Commands:
                   write a demo database and its settings file PATH.conf
   sql --db PATH [--company N] 'STATEMENT'
                   run one statement in the module's dialect and print the rows, tab-separated
-  report --pdf FILE [OPTIONS]
+  report --pdf FILE | --xlsx FILE [OPTIONS]
                   the report "Movimento Bancário por Conta Contábil" without a display: the
-                  report window's run, written to a PDF file. Each option stands for a control:
+                  report window's run, written to a PDF file, and/or the movement rows to a
+                  spreadsheet. Each option stands for a control:
       --db PATH               database (default: the demo database)
       --empresa N             company, 0 for every company (default 0)
       --inicio DD/MM/YYYY     period start            --fim DD/MM/YYYY   period end

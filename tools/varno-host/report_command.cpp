@@ -28,7 +28,7 @@ namespace {
 
 struct ReportOptions {
     std::string database;
-    std::string pdf;
+    std::optional<std::string> pdf, xlsx;
     int company = 0;
     int language = 1;
     std::optional<std::string> start, end, cutOff;
@@ -65,10 +65,10 @@ ReportOptions parse(Arguments& arguments)
     ReportOptions options;
     const auto database = arguments.takeValue("--db");
     options.database = database ? *database : defaultDemoDatabasePath();
-    const auto pdf = arguments.takeValue("--pdf");
-    if (!pdf)
-        throw UsageError("report needs --pdf FILE");
-    options.pdf = *pdf;
+    options.pdf = arguments.takeValue("--pdf");
+    options.xlsx = arguments.takeValue("--xlsx");
+    if (!options.pdf && !options.xlsx)
+        throw UsageError("report needs --pdf FILE or --xlsx FILE");
     options.company = arguments.takeInt("--empresa", 0);
     options.language = arguments.takeInt("--language", 1);
     options.start = takeDate(arguments, "--inicio");
@@ -175,8 +175,14 @@ int runReportCommand(Arguments& arguments, int argc, char** argv)
         QApplication::processEvents();
         MessageEcho echo;
         fillWindow(*window, options);
-        window->GerarPDF(QString::fromStdString(options.pdf));
-        std::printf("report written to %s\n", options.pdf.c_str());
+        if (options.pdf) {
+            window->GerarPDF(QString::fromStdString(*options.pdf));
+            std::printf("report written to %s\n", options.pdf->c_str());
+        }
+        if (options.xlsx) {
+            window->ExportarPlanilha(QString::fromStdString(*options.xlsx));
+            std::printf("movement rows written to %s\n", options.xlsx->c_str());
+        }
     } catch (const ui::EAbort&) {
         status = 1; // the window's own message was shown above
     } catch (const std::exception& error) {
