@@ -1,6 +1,7 @@
 #include "host/module_lifecycle.h"
 #include "lookup/dateedit/date_time_edit.h"
 #include "lookup/numedit/num_edit.h"
+#include "modal_watcher.h"
 #include "platform/db/query.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/module_application.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,25 +29,6 @@ namespace {
 using namespace varno;
 using ::testing::HasSubstr;
 
-// Answers the message boxes a check shows and keeps their texts.
-class MessageLog {
-public:
-    MessageLog()
-    {
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->accept();
-            }
-        });
-        m_poll.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer m_poll;
-};
 
 std::string pdfText(const std::string& pdf)
 {
@@ -108,7 +89,12 @@ protected:
     // Runs a field check as leaving the field does; returns the messages it showed.
     std::vector<std::string> check(const std::function<void()>& run, bool* refused = nullptr)
     {
-        MessageLog log;
+        std::vector<std::string> texts;
+        ModalWatcher watcher([&texts](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                texts.push_back(box->text().toStdString());
+            modal->close();
+        });
         bool aborted = false;
         try {
             run();
@@ -117,7 +103,7 @@ protected:
         }
         if (refused)
             *refused = aborted;
-        return log.texts;
+        return texts;
     }
 
     static varno::testing::TestDatabase* database;
