@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,7 +16,7 @@ public:
         m_poll.setInterval(10);
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != m_last) {
+            if (modal && modal != m_last.data()) {
                 m_last = modal;
                 ++m_count;
                 m_answer(modal);
@@ -28,6 +29,6 @@ public:
 private:
     std::function<void(QWidget*)> m_answer;
     QTimer m_poll;
-    QWidget* m_last = nullptr;
+    QPointer<QWidget> m_last; // forgets a closed window, so a new one at its address still counts
     int m_count = 0;
 };
