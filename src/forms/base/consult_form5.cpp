@@ -3,23 +3,10 @@
 #include "forms/base/speed_button.h"
 #include "platform/ui/field_exit.h"
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/hourglass_cursor.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QPrintDialog>
-
-namespace {
-
-// The hourglass while a grid is re-sorted, restored also when reopening fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
 {
@@ -59,7 +46,7 @@ void TF_Consult_Form5::CliqueTitulo(const forms::GridColumn& Column)
 {
     if (!Column.Query)
         return;
-    WaitCursor hourglass;
+    ui::HourglassCursor hourglass;
     Column.Query->SetLines(forms::SortedStatement(Column.Query->Lines(), Column.FieldName));
     Column.Query->Open();
 }

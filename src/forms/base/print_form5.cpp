@@ -1,15 +1,25 @@
 #include "forms/base/print_form5.h"
 
+#include "forms/base/relatorio_exportar.h"
 #include "forms/base/report_preview.h"
 #include "forms/base/speed_button.h"
+#include "forms/export/office_suite.h"
+#include "forms/export/spreadsheet_export.h"
+#include "platform/bands/report.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/field_exit.h"
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/hourglass_cursor.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/module_application.h"
 #include "platform/ui/translation.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QPrintDialog>
+
+#include <memory>
 
 namespace {
 
@@ -24,6 +34,21 @@ public:
 private:
     bool& m_flag;
 };
+
+// Asks before an existing file is written over; true when the export may go on.
+bool MaySaveOver(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return ui::MessageDlg(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+                          ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}) == ui::MsgDlgBtn::Yes;
+}
+
+void ReportExported()
+{
+    ui::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), ui::MsgDlgType::Information,
+                   {ui::MsgDlgBtn::OK});
+}
 
 }  // namespace
 
@@ -131,4 +156,63 @@ void TF_Print_Form5::GuardedClick(QObject* button, const ClickHandler& handler)
 void TF_Print_Form5::Preview(QObject* Sender, bands::Report& Report)
 {
     forms::PresentPreview(Sender, Report);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& ppRelatorio, int NumeroTotalColunas)
+{
+    ui::ModuleApplication* application = ui::ModuleApplication::Instance();
+    std::unique_ptr<TF_RelatorioExportar> F_RelatorioExportar(
+        application ? application->CreateForm<TF_RelatorioExportar>() : new TF_RelatorioExportar);
+    F_RelatorioExportar->Q_Registro = &Q_Registro;
+    F_RelatorioExportar->ppRelatorio = &ppRelatorio;
+    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar->exec();
+}
+
+void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
+{
+    try {
+        varno::ExportToSpreadsheet(Q_Registro, caminho.toStdString());
+        const auto answer = ui::MessageBox(
+            QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+            QStringLiteral(".:: Processo Concluído ::."), ui::MsgDlgType::Confirmation,
+            {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No});
+        if (answer == ui::MsgDlgBtn::Yes)
+            AbrePlanilha(caminho);
+    } catch (const std::exception&) {
+        ui::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                                      "Office ou OpenOffice."),
+                       ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
+    }
+}
+
+void TF_Print_Form5::AbrePlanilha(const QString& caminho)
+{
+    if (varno::OpenInOfficeSuite(caminho))
+        return;
+    ui::MessageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                  "Verifique se algum destes softwares estão instalado!"),
+                   QStringLiteral(".:: Advertência ::."), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
+}
+
+void TF_Print_Form5::exportar_pdf(bands::Report& ppRelatorio, const QString& caminho)
+{
+    if (!MaySaveOver(caminho))
+        return;
+    ppRelatorio.setDeviceType(bands::kPdfFileDevice);
+    ppRelatorio.setOutputFileName(caminho);
+    ppRelatorio.setShowPrintDialog(false);
+    ppRelatorio.print();
+    ReportExported();
+}
+
+void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    if (!MaySaveOver(caminho))
+        return;
+    {
+        ui::HourglassCursor hourglass;
+        varno::ExportTextsToSpreadsheet(Q_Registro, caminho.toStdString(), NumeroTotalColunas);
+    }
+    ReportExported();
 }

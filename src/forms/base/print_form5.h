@@ -12,6 +12,10 @@ namespace bands {
 class Report;
 }
 
+namespace db {
+class Query;
+}
+
 namespace forms {
 class SpeedButton;
 }
@@ -52,6 +56,19 @@ public:
     // A guarded click is running.
     bool BotaoClicado() const { return m_botaoClicado; }
 
+    // The export facility. Opens the export dialog modally for the query's rows and the report and
+    // returns when it closes.
+    void exportar_relatorio(db::Query& Q_Registro, bands::Report& ppRelatorio, int NumeroTotalColunas);
+    // Writes the query's rows to the spreadsheet `caminho`, each cell typed by its field, then offers to
+    // open it. Any failure ends in one message box; nothing escapes.
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // Writes the report to the PDF file `caminho`, asking first when the file exists. The report keeps
+    // the PDF device afterwards.
+    void exportar_pdf(bands::Report& ppRelatorio, const QString& caminho);
+    // Writes the first `NumeroTotalColunas` fields (0: all) of the query's rows to the spreadsheet
+    // `caminho`, each cell read from its text, asking first when the file exists.
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+
 protected:
     // Lets the screen repaint, then installs the click guards.
     void FormCreate(QObject* Sender) override;
@@ -71,6 +88,8 @@ protected:
 
 private:
     void AddTranslations();
+    // Opens a written spreadsheet in the office suite; a warning when none can be started.
+    void AbrePlanilha(const QString& caminho);
     // The guard: takes the focus off the current field so that its check runs, drops the click while
     // another guarded click runs, and runs `handler` with BotaoClicado set meanwhile.
     void GuardedClick(QObject* button, const ClickHandler& handler);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/abort.h"
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/hourglass_cursor.h"
 #include "platform/ui/message_box.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator)
 void FieldSearchDialog::Search()
 {
     {
-        HourglassCursor hourglass;
+        ui::HourglassCursor hourglass;
         SetLines(m_query, WithWhereLine(LinesOf(m_query), SearchLine()));
         OpenQuery();
     }
@@ -181,7 +182,7 @@ void FieldSearchDialog::Search()
 
 void FieldSearchDialog::TitleClick(int column)
 {
-    HourglassCursor hourglass;
+    ui::HourglassCursor hourglass;
     SetLines(m_query, WithOrderLine(LinesOf(m_query), DBGrid1->FieldName(column)));
     OpenQuery();
 }
@@ -337,7 +338,7 @@ void TF_PesquisaGlobal::SetPatternAndOpen()
 
 void TF_PesquisaGlobal::Search()
 {
-    HourglassCursor hourglass;
+    ui::HourglassCursor hourglass;
     SetPatternAndOpen();
 }
 
@@ -366,7 +367,7 @@ void TF_PesquisaGlobal::TitleClick(int column)
         }
     };
     try {
-        HourglassCursor hourglass;
+        ui::HourglassCursor hourglass;
         const QString text = QString::fromStdString(m_query.text());
         m_query.setSql({ReorderedStatement(text, DBGrid1->FieldName(column)).toStdString()});
         restoreParameters();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/abort.h"
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/hourglass_cursor.h"
 #include "platform/ui/message_box.h"
 
 #include <QAction>
@@ -225,7 +226,7 @@ void TF_PesquisaGlobal5Report::Search()
         return;
     }
     {
-        HourglassCursor hourglass;
+        ui::HourglassCursor hourglass;
         QStringList lines = WithWhereLine(BaseStatement(), SearchLine());
         if (ActiveFilterShown()) {
             const QString& column = parametrosPesquisa.nomeCampoAtivo;

@@ -34,9 +34,7 @@ QWidget* WhiteToolBar(QWidget* parent)
 
 }  // namespace
 
-HourglassCursor::HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
-HourglassCursor::~HourglassCursor() { QApplication::restoreOverrideCursor(); }
 
 SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& gridName, QSize clientSize)
     : QDialog(owner)

@@ -81,13 +81,4 @@ private:
     QHBoxLayout* m_toolBarLayout = nullptr;
 };
 
-// The hourglass cursor while alive.
-class HourglassCursor {
-public:
-    HourglassCursor();
-    ~HourglassCursor();
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
-
 }  // namespace varno

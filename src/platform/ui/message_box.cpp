@@ -98,11 +98,17 @@ QString MsgDlgButtonCaption(MsgDlgBtn button, int language)
 std::optional<MsgDlgBtn> MessageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
                                     QWidget* parent)
 {
+    return MessageBox(text, MsgDlgTitle(type, LanguageDispatcher::CurrentLanguage()), type, buttons, parent);
+}
+
+std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption, MsgDlgType type,
+                                    const QList<MsgDlgBtn>& buttons, QWidget* parent)
+{
     const int language = LanguageDispatcher::CurrentLanguage();
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(IconOf(type));
-    box.setWindowTitle(MsgDlgTitle(type, language));
+    box.setWindowTitle(caption);
     box.setText(text);
 
     std::map<QAbstractButton*, MsgDlgBtn> chosen;

@@ -20,6 +20,10 @@ enum class MsgDlgBtn { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, 
 std::optional<MsgDlgBtn> MessageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
                                     QWidget* parent = nullptr);
 
+// The same box under a title of the caller's own, as the application's message box shows it.
+std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption, MsgDlgType type,
+                                    const QList<MsgDlgBtn>& buttons, QWidget* parent = nullptr);
+
 // The texts of the message boxes in `language` (values outside 1 to 3 read as 1).
 QString MsgDlgTitle(MsgDlgType type, int language);
 QString MsgDlgButtonCaption(MsgDlgBtn button, int language);

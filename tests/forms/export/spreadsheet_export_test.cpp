@@ -1,31 +1,13 @@
 #include "forms/export/spreadsheet_export.h"
 #include "test_database.h"
+#include "workbook_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-// The workbook as openpyxl (a reader nobody here wrote) sees it: sheet names, then each row
-// with its cells' Python types and values.
-std::string readBack(const std::string& path)
-{
-    const std::string command =
-        "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
-        "print(wb.sheetnames); "
-        "[print([(type(c.value).__name__, c.value) for c in r]) for r in wb.worksheets[0].iter_rows()]\" '" +
-        path + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get()))
-        output += buffer.data();
-    return output;
-}
 
 class SpreadsheetExportTest : public ::testing::Test {
 protected:
@@ -54,7 +36,7 @@ TEST_F(SpreadsheetExportTest, TypedCellsUnderAHeaderRow)
     const std::string file = path("empresas.xlsx");
     varno::ExportToSpreadsheet(query, file);
     EXPECT_TRUE(query.eof()) << "the query is left after its last row";
-    const std::string workbook = readBack(file);
+    const std::string workbook = readWorkbook(file);
     EXPECT_NE(workbook.find("['Relatório']"), std::string::npos) << workbook;
     EXPECT_NE(workbook.find("('str', 'CODIGO_EMPRESA'), ('str', 'CNPJ'), ('str', 'RAZAO_SOCIAL'), ('str', 'DATA')"),
               std::string::npos)
@@ -74,9 +56,30 @@ TEST_F(SpreadsheetExportTest, NoRowsGiveTheHeaderRowOnly)
     query.open();
     const std::string file = path("vazia.xlsx");
     varno::ExportToSpreadsheet(query, file);
-    const std::string workbook = readBack(file);
+    const std::string workbook = readWorkbook(file);
     EXPECT_NE(workbook.find("[('str', 'CODIGO_EMPRESA')]"), std::string::npos) << workbook;
     EXPECT_EQ(workbook.find("int"), std::string::npos) << workbook;
+}
+
+TEST_F(SpreadsheetExportTest, CellsReadFromTheirTextsInColumnsFittedToThem)
+{
+    db::Query query;
+    query.setDatabaseName("HOST");
+    query.setSql({"select cnpj, '31/12/2025' texto_data, razao_social, '1,5' metade, codigo_empresa",
+                  "  from varno_fis.empresa where codigo_empresa = 1"});
+    query.open();
+    const std::string file = path("textos.xlsx");
+    varno::ExportTextsToSpreadsheet(query, file, 4);
+    const std::string workbook = readWorkbook(file);
+    EXPECT_NE(workbook.find("('int', 11222333000181)"), std::string::npos) << "digits become a number\n" << workbook;
+    EXPECT_NE(workbook.find("('datetime', datetime.datetime(2025, 12, 31, 0, 0))"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("('float', 1.5)"), std::string::npos) << "read with the module's decimal comma\n"
+                                                                  << workbook;
+    EXPECT_EQ(workbook.find("CODIGO_EMPRESA"), std::string::npos) << "only the columns asked for\n" << workbook;
+    // A header longer than the default width gets 3 more, a longer value 10 more than itself (the file
+    // stores each width with the 0.71 characters of cell padding added).
+    EXPECT_NE(workbook.find("('A', 24.71)"), std::string::npos) << "14 digits + 10\n" << workbook;
+    EXPECT_NE(workbook.find("('B', 13.71)"), std::string::npos) << "TEXTO_DATA + 3\n" << workbook;
 }
 
 TEST_F(SpreadsheetExportTest, UnwritablePathIsAnError)
@@ -86,6 +89,7 @@ TEST_F(SpreadsheetExportTest, UnwritablePathIsAnError)
     query.setSql({"select 1 x from dual"});
     query.open();
     EXPECT_THROW(varno::ExportToSpreadsheet(query, "/nonexistent-folder/x.xlsx"), std::runtime_error);
+    EXPECT_THROW(varno::ExportTextsToSpreadsheet(query, "/nonexistent-folder/x.xlsx", 0), std::runtime_error);
 }
 
 } // namespace
