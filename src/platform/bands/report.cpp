@@ -1,6 +1,5 @@
 #include "platform/bands/report.h"
 
-#include "platform/bands/devices.h"
 #include "platform/bands/page_producer.h"
 #include "platform/bands/pdf_writer.h"
 #include "platform/bands/preview_dialog.h"
@@ -71,7 +70,7 @@ void Report::print() {
     }
     PageProducer producer(*this);
     producer.produceAll();
-    printDocument(*producer.document(), showPrintDialog_);
+    printRoutine_(*producer.document(), showPrintDialog_);
 }
 
 } // namespace bands

@@ -2,6 +2,7 @@
 
 #include "platform/bands/band.h"
 #include "platform/bands/data_source.h"
+#include "platform/bands/devices.h"
 #include "platform/bands/report_error.h"
 
 #include <QMarginsF>
@@ -79,9 +80,12 @@ public:
     void setOutputFileName(QString fileName) { outputFileName_ = std::move(fileName); }
     bool showPrintDialog() const { return showPrintDialog_; }
     void setShowPrintDialog(bool show) { showPrintDialog_ = show; }
+    // What "Printer" does with the produced document: the system's printer (printDocument) unless
+    // replaced, e.g. by a print spooler of the application or a test.
+    void setPrintRoutine(PrintRoutine routine) { printRoutine_ = std::move(routine); }
 
     // Produces the report and sends it to its device: the engine's preview window for "Screen", the
-    // printer for "Printer" (with the print dialog when asked), the output file for "PDFFile".
+    // print routine for "Printer" (with the print dialog when asked), the output file for "PDFFile".
     void print();
 
 private:
@@ -97,6 +101,7 @@ private:
     QString deviceType_ = kScreenDevice;
     QString outputFileName_;
     bool showPrintDialog_ = true;
+    PrintRoutine printRoutine_ = &printDocument;
 };
 
 } // namespace bands

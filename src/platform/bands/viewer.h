@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/bands/devices.h"
+
 #include <QAbstractScrollArea>
 #include <QTimer>
 
@@ -19,7 +21,7 @@ class Viewer : public QAbstractScrollArea {
 
 public:
     enum class ZoomSetting { PageWidth, WholePage, Percentage };
-    using PrintRoutine = std::function<bool(const Document&, bool showPrintDialog)>;
+    using PrintRoutine = bands::PrintRoutine;
 
     // Dead space around the page, in pixels.
     static constexpr int kPageMargin = 30;

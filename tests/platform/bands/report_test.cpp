@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace bands {
 namespace {
 
@@ -199,6 +201,23 @@ TEST(Layout, RefusesASumResetByAnUnknownGroupAndAnUnknownDevice) {
     EXPECT_THROW(layout.report.setDeviceType("Fax"), ReportError);
     EXPECT_THROW(layout.report.element<Label>("debitoTotal"), ReportError);
     EXPECT_THROW(layout.report.findElement("nada"), ReportError);
+}
+
+TEST(Devices, PrinterHandsTheWholeDocumentToThePrintRoutineWithTheDialogSetting) {
+    MovementReport layout;
+    layout.report.setDeviceType(kPrinterDevice);
+    layout.report.setShowPrintDialog(false);
+    QStringList printed;
+    std::optional<bool> dialog;
+    layout.report.setPrintRoutine([&](const Document& document, bool showDialog) {
+        EXPECT_TRUE(document.isComplete());
+        printed = allTexts(document);
+        dialog = showDialog;
+        return true;
+    });
+    layout.report.print();
+    EXPECT_EQ(printed, allTexts(*produce(layout.report)));
+    EXPECT_EQ(dialog, false);
 }
 
 TEST(Layout, ElementsArePlacedInMillimetresFromTheMarginsAndAligned) {
