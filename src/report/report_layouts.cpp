@@ -1,6 +1,6 @@
 #include "report/report_layouts.h"
 
-#include "report/layout_builder.h"
+#include "forms/base/layout_builder.h"
 
 namespace varno {
 

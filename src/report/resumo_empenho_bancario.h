@@ -2,7 +2,7 @@
 
 #include "platform/bands/report.h"
 #include "platform/db/query.h"
-#include "report/query_pipeline.h"
+#include "forms/base/query_pipeline.h"
 #include "report/resumo_empenho_bancario_design.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "report/layout_builder.h"
+#include "forms/base/layout_builder.h"
 
 namespace varno {
 

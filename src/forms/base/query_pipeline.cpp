@@ -1,4 +1,4 @@
-#include "report/query_pipeline.h"
+#include "forms/base/query_pipeline.h"
 
 #include "platform/bands/report_error.h"
 
