@@ -35,6 +35,7 @@ inline constexpr int ValueTooLarge = 12899;        // ORA-12899
 inline constexpr int LiteralDoesNotMatchFormat = 1861; // ORA-01861
 inline constexpr int PlsqlError = 6550;            // ORA-06550
 inline constexpr int UserDefined = 20000;          // ORA-20000 (raise_application_error)
+inline constexpr int OnlineAccountingFailed = 20001; // ORA-20001, raised by the online accounting
 inline constexpr int InvalidPassword = 1979;       // ORA-01979: missing or invalid password for role
 inline constexpr int InvalidLogin = 1017;          // ORA-01017
 } // namespace codes

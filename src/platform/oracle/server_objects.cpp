@@ -119,6 +119,8 @@ const std::map<std::string, Procedure>& procedures()
                            "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
                            "FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = ?1");
          }},
+        {"VARNO_FIS.PKG_CONTABILIZACAO_ONLINE.AGENDA",
+         [](ServerSession& session, const std::vector<Value>&) { session.onlineAccounting().schedule(); }},
         {"VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
          [](ServerSession& session, const std::vector<Value>&) {
              exec(session, "DELETE FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = ?1");

@@ -14,7 +14,8 @@ class SqliteCatalog;
 
 // The server's packages as the module sees them: VARNO.PKG_VARNO (current company),
 // VARNO.SET_NLS_PARAMETERS, varno.pkg_erro (plain-language error texts) and
-// VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL (inconsistencies of the online accounting).
+// VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL (inconsistencies of the online accounting) and
+// VARNO_FIS.PKG_CONTABILIZACAO_ONLINE (scheduling the online accounting, see OnlineAccounting).
 
 // Registers the package functions on the session's connection and in its catalogue.
 void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog);

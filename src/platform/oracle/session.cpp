@@ -113,6 +113,7 @@ std::shared_ptr<const sql::Statement> ServerSession::translate(std::string_view 
 std::unique_ptr<Cursor> ServerSession::open(std::string_view text, const Binds& binds)
 {
     auto statement = translate(text);
+    m_onlineAccounting.beforeStatement(*this, *statement);
     const auto* query = std::get_if<sql::Query>(statement.get());
     if (!query)
         throw Error(24338, "statement handle not executed: the statement is not a query");
@@ -123,6 +124,7 @@ std::unique_ptr<Cursor> ServerSession::open(std::string_view text, const Binds& 
 std::int64_t ServerSession::execute(std::string_view text, const Binds& binds)
 {
     auto statement = translate(text);
+    m_onlineAccounting.beforeStatement(*this, *statement);
     struct Runner {
         ServerSession& session;
         const Binds& binds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/oracle/cursor.h"
+#include "platform/oracle/online_accounting.h"
 #include "platform/oracle/sql/translator.h"
 #include "platform/oracle/value.h"
 
@@ -50,6 +51,7 @@ public:
     void setCurrentCompany(Value company) { m_currentCompany = std::move(company); }
     void setNlsParameters(char decimalSeparator, std::string dateFormat);
     const std::string& enabledRole() const { return m_enabledRole; }
+    OnlineAccounting& onlineAccounting() { return m_onlineAccounting; }
     sqlite3* connection() const { return m_db; }
 
     // sql::SessionContext
@@ -74,6 +76,7 @@ private:
     std::string m_enabledRole;
     char m_decimalSeparator = '.';
     std::string m_dateFormat = "DD-MON-RR";
+    OnlineAccounting m_onlineAccounting;
 };
 
 } // namespace oracle

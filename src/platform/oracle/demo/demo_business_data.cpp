@@ -469,12 +469,14 @@ public:
 
     void writeReferenceData();
     void writeShowcase();
+    void writeOnlineAccountingPending();
     void writeRandomMovements(std::int64_t count);
     std::int64_t movementsWritten() const { return m_nextMovement - 1; }
 
 private:
     void writeCompany150();
     void writeParties();
+    std::vector<std::string> headOfficeUsers();
 
     std::int64_t movement(const Movement& m);
     std::int64_t payable(int company, std::optional<int> supplier, std::int64_t valueCents,
@@ -609,6 +611,11 @@ void BusinessDataWriter::writeCompany150() {
     Insert(m_db, "VARNO_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, LOGOTIPO")
         .row(Code, "Varno Distribuidora de Alimentos e Bebidas Horizonte Ltda", "Varno BH", cnpj, logo);
 
+    for (const std::string& user : headOfficeUsers())
+        administration::grantCompany(m_db, user, Code);
+}
+
+std::vector<std::string> BusinessDataWriter::headOfficeUsers() {
     std::vector<std::string> users;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db,
@@ -618,8 +625,38 @@ void BusinessDataWriter::writeCompany150() {
     while (sqlite3_step(statement) == SQLITE_ROW)
         users.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
-    for (const std::string& user : users)
-        administration::grantCompany(m_db, user, Code);
+    return users;
+}
+
+// Documents of the showcase that the online accounting cannot post, pending for whoever may see the
+// head office: scheduling the online accounting then makes the session's next business statement fail.
+void BusinessDataWriter::writeOnlineAccountingPending() {
+    struct Pending {
+        int company;
+        double date;
+        const char* key;
+        const char* kind;
+        const char* document;
+        const char* description;
+    };
+    static constexpr Pending Documents[]{
+        {1, ReferenceDate - 15, "1", "PAGAR", "RATEIO-50-30-20",
+         "Conta contábil 6101 do rateio sem objeto de custo obrigatório."},
+        {1, ReferenceDate - 14, "118", "RECEBER", "DUP-2025/118",
+         "Histórico bancário de recebimento sem conta contábil de contrapartida."},
+        {2, ReferenceDate - 13, "3", "BANCARIO", "PAG-EMP2",
+         "Lançamento sem evento de contabilização: o histórico bancário de tarifa de manutenção de conta "
+         "não tem evento de contabilização online cadastrado para a empresa 2, e a conta corrente do Banco do "
+         "Brasil usada no lançamento não tem conta contábil associada no cadastro de contas correntes. Cadastre "
+         "o evento, associe a conta contábil à conta corrente e contabilize o período novamente."},
+    };
+    Insert pending(m_db, "VARNO_FIS.CTB_ONLINE_PENDENCIA",
+                   "USUARIO, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO");
+    for (const std::string& user : headOfficeUsers()) {
+        for (const Pending& document : Documents)
+            pending.row(user, document.company, document.date, document.key, document.kind, document.document,
+                        document.description);
+    }
 }
 
 // Names are combinations that never repeat: each trade (or first name) walks the places (or
@@ -1096,6 +1133,7 @@ void generateBusinessData(sqlite3* db, const DemoOptions& options) {
     if (options.movements <= 0)
         return;
     writer.writeShowcase();
+    writer.writeOnlineAccountingPending();
     writer.writeRandomMovements(options.movements - writer.movementsWritten());
 }
 

@@ -378,6 +378,15 @@ TEST_F(DemoMovementQuery, ReferenceDataHasTheCasesTheFormsCheck) {
         << "movements with a time of day";
 }
 
+TEST_F(DemoMovementQuery, TheDemoUserHasDocumentsTheOnlineAccountingCannotPost) {
+    const RawDatabase raw(database->path());
+    const std::string user = database->credentials().user;
+    EXPECT_NE(raw.value("SELECT COUNT(*) FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = '" + user + "'"),
+              "0");
+    EXPECT_EQ(raw.value("SELECT MAX(LENGTH(DESCRICAO_ERRO)) > 250 FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\""), "1")
+        << "one description is longer than the inconsistency grid shows";
+}
+
 TEST_F(DemoMovementQuery, DocumentsHaveValidCheckDigits) {
     const RawDatabase raw(database->path());
     for (const char* sql :
