@@ -12,7 +12,7 @@ void ListAccountingInconsistencies(QWidget* owner)
     window->Q_Inconsistencia.close();
     window->Q_Inconsistencia.open();
     if (!window->Q_Inconsistencia.isEmpty())
-        window->showModal(*window);
+        TF_ProcessarContabilizacaoInconsistencia::showModal(*window);
 }
 
 } // namespace varno

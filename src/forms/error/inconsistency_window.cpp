@@ -1,91 +1,136 @@
 #include "forms/error/inconsistency_window.h"
 
 #include "data/shared_routines.h"
+#include "forms/base/speed_button.h"
+#include "forms/error/inconsistency_report.h"
+#include "platform/bands/value_format.h"
 #include "platform/db/format_settings.h"
+#include "platform/ui/handler_dispatch.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace varno {
 
 namespace {
 
-struct Column {
+struct GridColumn {
     const char* caption;
     const char* field;
     int width; // 0: the rest of the grid
 };
 
-constexpr Column Columns[] = {
+constexpr GridColumn GridColumns[] = {
     {"Empresa", "CODIGO_EMPRESA", 76}, {"Data", "DATA", 74},           {"Chave", "CHAVE", 69},
     {"Espécie", "ESPECIE", 126},       {"Documento", "DOCUMENTO", 146}, {"Descrição", "DESCRICAO", 0},
 };
+constexpr int ColumnCount = int(std::size(GridColumns));
+
+// The footer's count of rows.
+const bands::NumberFormat& TotalFormat()
+{
+    static const bands::NumberFormat format(QStringLiteral("Total:,0"));
+    return format;
+}
+
+std::string ServerDate() { return db::formatDate(std::floor(DataHoraServidor())); }
 
 } // namespace
 
+std::function<void(TF_ProcessarContabilizacaoInconsistencia&)> TF_ProcessarContabilizacaoInconsistencia::showModal =
+    [](TF_ProcessarContabilizacaoInconsistencia& window) { window.exec(); };
+
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : TF_Single_Form5(owner), m_pipeline(Q_Inconsistencia, QStringLiteral("DBPipelineInconsistencia"))
 {
-    setObjectName("F_ProcessarContabilizacaoInconsistencia");
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
-    resize(885, 560);
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QString::fromUtf8("Inconsistências Contábeis"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    m_grid = new QTableWidget(this);
-    m_grid->setObjectName("cxGrid1");
-    m_grid->setColumnCount(int(std::size(Columns)));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int i = 0; i < int(std::size(Columns)); ++i) {
-        auto* header = new QTableWidgetItem(QString::fromUtf8(Columns[i].caption));
+    ToolButton1 = Toolbar().AddDivider(QStringLiteral("ToolButton1"));
+    B_Imprime = Toolbar().AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                    QString::fromUtf8("Imprimir o relatório"), forms::Glyph::Print);
+    ui::BindHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
+
+    m_client = new QWidget(this);
+    cxGrid1 = new QTableWidget(m_client);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setProperty(kPackGridProperty, true);
+    cxGrid1->setColumnCount(ColumnCount);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->verticalHeader()->hide();
+    for (int column = 0; column < ColumnCount; ++column) {
+        auto* header = new QTableWidgetItem(QString::fromUtf8(GridColumns[column].caption));
         header->setTextAlignment(Qt::AlignCenter);
-        m_grid->setHorizontalHeaderItem(i, header);
-        if (Columns[i].width)
-            m_grid->setColumnWidth(i, Columns[i].width);
+        cxGrid1->setHorizontalHeaderItem(column, header);
+        if (GridColumns[column].width)
+            cxGrid1->setColumnWidth(column, GridColumns[column].width);
     }
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    QFont bold = m_grid->horizontalHeader()->font();
-    bold.setBold(true);
-    m_grid->horizontalHeader()->setFont(bold);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName("Footer");
-
-    auto* layout = new QVBoxLayout(this);
+    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    L_Total = new QLabel(m_client);
+    L_Total->setObjectName(QStringLiteral("L_Total"));
+    auto* layout = new QVBoxLayout(m_client);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
-    layout->addWidget(m_footer);
+    layout->addWidget(cxGrid1);
+    layout->addWidget(L_Total);
+    SetClientSize(885, 560);
 
-    sEmpresaContabil = NomeEmpresa(double(EmpresaAtual().toInt64()));
-    sPeriodoContabil = db::formatDate(int(DataHoraServidor())) + " a " + db::formatDate(int(DataHoraServidor()));
+    inconsistency_report::Build(Relatorio);
+    Relatorio.setDocumentName(QString::fromUtf8("Relação Inconsistências Contabilização"));
+    Relatorio.setDataSource(&m_pipeline);
+    Relatorio.setBeforePrint([this] { RelatorioBeforePrint(); });
+
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+    // The period is the server's date, read twice.
+    sPeriodoContabil = ServerDate();
+    sPeriodoContabil += " a " + ServerDate();
 
     Q_Inconsistencia.setDatabaseName("Data_Base");
     Q_Inconsistencia.setSql({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
                              "  from varno_fis.inconsistencia_contabilizacao i", "order by i.data,",
                              "         i.especie"});
     Q_Inconsistencia.open();
-
-    showModal = [](TF_ProcessarContabilizacaoInconsistencia& window) {
-        window.FillGrid();
-        window.exec();
-    };
 }
 
-QString TF_ProcessarContabilizacaoInconsistencia::footerText() const { return m_footer->text(); }
-
-void TF_ProcessarContabilizacaoInconsistencia::FillGrid()
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
 {
+    TF_Single_Form5::FormShow(Sender);
     Q_Inconsistencia.fetchAll();
     const int rows = int(Q_Inconsistencia.fetchedCount());
-    m_grid->setRowCount(rows);
+    cxGrid1->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         Q_Inconsistencia.moveTo(std::size_t(row));
-        for (int column = 0; column < int(std::size(Columns)); ++column) {
-            const db::Field& field = Q_Inconsistencia.fieldByName(Columns[column].field);
-            m_grid->setItem(row, column, new QTableWidgetItem(QString::fromStdString(field.asString())));
+        for (int column = 0; column < ColumnCount; ++column) {
+            const db::Field& field = Q_Inconsistencia.fieldByName(GridColumns[column].field);
+            cxGrid1->setItem(row, column, new QTableWidgetItem(QString::fromStdString(field.asString())));
         }
     }
-    m_footer->setText(QStringLiteral("Total:%1").arg(QLocale().toString(rows)));
+    L_Total->setText(TotalFormat().format(rows));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
+{
+    Relatorio.setDeviceType(bands::kPrinterDevice);
+    Relatorio.print();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
+{
+    Relatorio.element<bands::Label>(inconsistency_report::EmpresaField)
+        .setCaption(QString::fromStdString(sEmpresaContabil));
+    Relatorio.element<bands::Label>(inconsistency_report::PeriodoField)
+        .setCaption(QString::fromStdString(sPeriodoContabil));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::resizeEvent(QResizeEvent* event)
+{
+    TF_Single_Form5::resizeEvent(event);
+    m_client->setGeometry(0, forms::ToolbarStrip::kHeight, width(), height() - forms::ToolbarStrip::kHeight);
 }
 
 } // namespace varno
