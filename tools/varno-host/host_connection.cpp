@@ -38,4 +38,12 @@ void HostConnection::writeSessionRows(const std::vector<std::pair<std::string, s
     }
 }
 
+void HostConnection::scheduleOnlineAccounting()
+{
+    db::Query query;
+    query.setDatabaseName("VARNO_HOST");
+    query.setSql({"BEGIN VARNO_FIS.PKG_CONTABILIZACAO_ONLINE.AGENDA; END;"});
+    query.execSQL();
+}
+
 } // namespace varno::host

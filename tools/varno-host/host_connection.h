@@ -22,6 +22,11 @@ public:
     // Writes the hand-over rows ("*BDE*" + name, value, position) the module reads in DBSync.
     void writeSessionRows(const std::vector<std::pair<std::string, std::string>>& parameters);
 
+    // Schedules the server's online accounting on the session (shared with the module): the next
+    // statement on business data fails with "CTB_ONLINE" while the user has documents the accounting
+    // cannot post, and the module lists them in its inconsistency window.
+    void scheduleOnlineAccounting();
+
 private:
     db::Database m_database;
 };

@@ -45,12 +45,13 @@ std::string databaseOrDemo(const std::optional<std::string>& given)
 
 int runHost(Arguments& arguments, int argc, char** argv)
 {
-    const std::string database = databaseOrDemo(arguments.takeValue("--db"));
+    const std::optional<std::string> givenDatabase = arguments.takeValue("--db");
     const std::string modulePath = arguments.takeValue("--module").value_or(ModuleLibrary::defaultPath());
     const int language = arguments.takeInt("--language", 1);
     const int company = arguments.takeInt("--company", 1);
     const bool forceModal = arguments.takeFlag("--modal");
     const bool forceNonModal = arguments.takeFlag("--non-modal");
+    const bool onlineAccounting = arguments.takeFlag("--ctb-online");
     arguments.expectEmpty();
     if (forceModal && forceNonModal)
         throw UsageError("--modal and --non-modal exclude each other");
@@ -58,6 +59,10 @@ int runHost(Arguments& arguments, int argc, char** argv)
     const bool display = hasDisplay();
     if (forceModal && !display)
         throw UsageError("--modal needs a display: a modal window waits for a person");
+    if (onlineAccounting && !display)
+        throw UsageError("--ctb-online needs a display: the inconsistency window waits for a person");
+    // Only a run that will go ahead creates the demo database.
+    const std::string database = databaseOrDemo(givenDatabase);
     if (!display)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The deployment decides where the module finds its settings.
@@ -75,13 +80,17 @@ int runHost(Arguments& arguments, int argc, char** argv)
     module.DBSync(connection.handle());
     std::printf("DBSync: session handed over (%s, company %d, language %d)\n", database.c_str(), company,
                 language);
+    if (onlineAccounting) {
+        connection.scheduleOnlineAccounting();
+        std::printf("online accounting scheduled: the report's next query lists its inconsistencies\n");
+    }
 
     if (display && !forceNonModal) {
         const QString description = QStringLiteral("Banco de dados: %1\nEmpresa: %2")
                                         .arg(QString::fromStdString(database))
                                         .arg(company);
         {
-            HostWindow window(module, description);
+            HostWindow window(module, connection, description);
             window.show();
             if (forceModal)
                 module.Ex_F_RResumoEmpenhoBancario(true);

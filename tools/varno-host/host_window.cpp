@@ -1,17 +1,20 @@
 #include "host_window.h"
 
+#include "host_connection.h"
 #include "module_library.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <exception>
 
 namespace varno::host {
 
-HostWindow::HostWindow(const ModuleLibrary& module, const QString& description, QWidget* parent)
+HostWindow::HostWindow(const ModuleLibrary& module, HostConnection& connection, const QString& description,
+                       QWidget* parent)
     : QMainWindow(parent), m_module(module)
 {
     setWindowTitle(QStringLiteral("Varno - Gestão Financeira"));
@@ -22,15 +25,17 @@ HostWindow::HostWindow(const ModuleLibrary& module, const QString& description, 
     session->setWordWrap(true);
     auto* modal = new QPushButton(QStringLiteral("Movimento Bancário por Conta Contábil"), central);
     auto* nonModal = new QPushButton(QStringLiteral("Movimento Bancário por Conta Contábil (janela livre)"), central);
+    auto* onlineAccounting = new QPushButton(QString::fromUtf8("Contabilização online (com inconsistências)"), central);
     auto* quit = new QPushButton(QStringLiteral("Sair"), central);
     layout->addWidget(title);
     layout->addWidget(session);
     layout->addWidget(modal);
     layout->addWidget(nonModal);
+    layout->addWidget(onlineAccounting);
     layout->addStretch();
     layout->addWidget(quit);
     setCentralWidget(central);
-    resize(420, 260);
+    resize(420, 300);
 
     // The module's errors reach the host only from the clock check's database read.
     const auto show = [this](bool asModal) {
@@ -42,6 +47,15 @@ HostWindow::HostWindow(const ModuleLibrary& module, const QString& description, 
     };
     connect(modal, &QPushButton::clicked, this, [show] { show(true); });
     connect(nonModal, &QPushButton::clicked, this, [show] { show(false); });
+    connect(onlineAccounting, &QPushButton::clicked, this, [this, &connection] {
+        try {
+            connection.scheduleOnlineAccounting();
+            statusBar()->showMessage(QString::fromUtf8(
+                "Contabilização online agendada: roda antes da próxima consulta do relatório."));
+        } catch (const std::exception& error) {
+            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+        }
+    });
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }
 

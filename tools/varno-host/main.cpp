@@ -29,6 +29,12 @@ Commands:
       --language N      interface language handed to the module: 1 Portuguese, 2 Spanish, 3 English
       --company N       current company of the host's session (default 1)
       --modal | --non-modal   how the report window is shown (default: modal with a display)
+      --ctb-online      schedule the server's online accounting after DBSync: the report
+                        window's next query fails with CTB_ONLINE while the user has documents
+                        the accounting cannot post (the demo database has some, until they are
+                        listed once), and the module shows them in "Inconsistências Contábeis".
+                        Needs a display. The host window's button Contabilização online
+                        (com inconsistências) does the same at any time.
   demo-db --out PATH [--movements N] [--seed S]
                   write a demo database and its settings file PATH.conf
   sql --db PATH [--company N] 'STATEMENT'
