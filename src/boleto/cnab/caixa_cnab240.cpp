@@ -367,7 +367,7 @@ bool lerRetornoCaixa240(TBolCobranca& cobranca, const std::vector<std::string>& 
 
     // The last two lines are the lot and file trailers. A detail segment other than T and U is passed by.
     const std::size_t fim = linhas.size() - 2;
-    cobranca.Titulos.reserve(fim);
+    reservarTitulos(cobranca, fim);
     std::size_t i = 2;
     while (i < fim) {
         bool leuTitulo = false;

@@ -160,7 +160,7 @@ bool CodecCnab400Itau::LerRetorno(TBolCobranca& cobranca, const std::vector<std:
     titulo.Cedente.ContaBancaria.Banco.SetCodigo(codigoBanco_);
     ContextoRetorno contexto{cobranca, titulo};
     lerRegistro(cabecalhoRetorno, cabecalho, 1, contexto);
-    cobranca.Titulos.reserve(linhas.size());
+    reservarTitulos(cobranca, linhas.size());
     for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
         const std::string& registro = linhas[i];
         if (!registro.starts_with('1'))

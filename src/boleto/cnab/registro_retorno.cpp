@@ -4,6 +4,9 @@
 #include "boleto/engine/formatting.h"
 
 #include <chrono>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace boleto::cnab {
 
@@ -23,12 +26,28 @@ bool lerDigitos(std::string_view texto, std::int64_t& valor) {
     return true;
 }
 
-} // namespace
+// A title takes some 4.5 KB, so the titles of a large return fill hundreds of megabytes of fresh memory,
+// and the kernel's one fault for every 4 KB page first touched costs more than reading the records. Backing
+// the storage with large pages takes that cost away; the request is a hint, and memory it does not cover
+// works as before.
+void pedirPaginasGrandes(const void* inicio, std::size_t tamanho) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t paginaGrande = 2 << 20;
+    if (tamanho < paginaGrande)
+        return;
+    const auto pagina = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto endereco = reinterpret_cast<std::uintptr_t>(inicio);
+    const std::uintptr_t primeira = (endereco + pagina - 1) & ~(pagina - 1);
+    const std::uintptr_t fim = (endereco + tamanho) & ~(pagina - 1);
+    ::madvise(reinterpret_cast<void*>(primeira), fim - primeira, MADV_HUGEPAGE);
+#endif
+}
 
-std::string FatiaRegistro::texto() const {
+// The file's single-byte characters, read as Latin-1, in UTF-8.
+std::string textoDe(std::string_view bruto) {
     std::string resultado;
-    resultado.reserve(bruto_.size());
-    for (char c : bruto_) {
+    resultado.reserve(bruto.size());
+    for (char c : bruto) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
             resultado += c;
@@ -40,20 +59,28 @@ std::string FatiaRegistro::texto() const {
     return resultado;
 }
 
+} // namespace
+
+std::string FatiaRegistro::texto() const {
+    return textoDe(bruto_);
+}
+
+// Blanks and control characters are single bytes that stay as they are in UTF-8, so trimming the raw
+// characters trims the text.
 std::string FatiaRegistro::aparado() const {
-    return trim(texto());
+    return textoDe(aparar(bruto_));
 }
 
 Currency FatiaRegistro::valor() const {
     std::int64_t centavos = 0;
-    if (!lerDigitos(trim(bruto_), centavos))
+    if (!lerDigitos(aparar(bruto_), centavos))
         recusar("um valor válido");
     return Currency::fromCents(centavos);
 }
 
 int FatiaRegistro::inteiro() const {
     std::int64_t numero = 0;
-    if (!lerDigitos(trim(bruto_), numero) || numero > 999999999)
+    if (!lerDigitos(aparar(bruto_), numero) || numero > 999999999)
         recusar("um número válido");
     return static_cast<int>(numero);
 }
@@ -106,6 +133,11 @@ void exigirTamanho(std::string_view registro, std::size_t largura, int linha) {
                               std::to_string(registro.size()) + " caracteres; o layout pede " +
                               std::to_string(largura),
                           linha);
+}
+
+void reservarTitulos(TBolCobranca& cobranca, std::size_t quantidade) {
+    cobranca.Titulos.reserve(quantidade);
+    pedirPaginasGrandes(cobranca.Titulos.data(), cobranca.Titulos.capacity() * sizeof(TBolTitulo));
 }
 
 TTipoInscricao tipoInscricaoLido(std::string_view codigo) {

@@ -61,6 +61,10 @@ void exigirTamanho(std::string_view registro, std::size_t largura, int linha);
 // ends before them.
 std::string_view posicoes(std::string_view registro, std::size_t primeira, std::size_t largura);
 
+// Makes room in the batch's Titulos for up to quantidade titles read from a return, so that adding them
+// never moves the titles already read.
+void reservarTitulos(TBolCobranca& cobranca, std::size_t quantidade);
+
 // TipoInscricao of CNAB 400 returns ("01" CPF, "02" CNPJ) and of CNAB 240 returns ("1", "2").
 TTipoInscricao tipoInscricaoLido(std::string_view codigo);
 

@@ -63,8 +63,6 @@ char simples(char32_t cp) {
 
 } // namespace
 
-namespace {
-
 std::string_view aparar(std::string_view texto) {
     std::size_t first = 0;
     std::size_t last = texto.size();
@@ -74,8 +72,6 @@ std::string_view aparar(std::string_view texto) {
         --last;
     return texto.substr(first, last - first);
 }
-
-} // namespace
 
 std::string trim(std::string_view texto) {
     return std::string(aparar(texto));

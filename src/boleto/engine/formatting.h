@@ -29,6 +29,8 @@ inline std::string texto(std::string_view texto, std::size_t largura) {
     return formatarCampo(texto, largura, Alinhamento::Esquerda, ' ');
 }
 
+// Without the blanks and control characters at either end.
+std::string_view aparar(std::string_view texto);
 std::string trim(std::string_view texto);
 bool somenteDigitos(std::string_view texto); // true for a non-empty run of 0-9
 std::string apenasDigitos(std::string_view texto);

@@ -138,5 +138,13 @@ TEST_F(CnabCommand, UsageErrors) {
     EXPECT_EQ(semArquivo.err, "Não foi possível abrir o arquivo /nao/existe.ret\n");
 }
 
+TEST_F(CnabCommand, CheckOfAFolderSaysItCannotBeRead) {
+    const std::string pasta = fs::temp_directory_path().string();
+    const Saida saida = executar({"cnab", "check", pasta});
+
+    EXPECT_EQ(saida.codigo, 1);
+    EXPECT_EQ(saida.err, "Não foi possível ler o arquivo " + pasta + "\n");
+}
+
 } // namespace
 } // namespace boleto::cnab::teste
