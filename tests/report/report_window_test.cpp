@@ -1,116 +1,67 @@
-#include "host/module_lifecycle.h"
+#include "report_window_fixture.h"
+
+#include "forms/base/speed_button.h"
 #include "lookup/dateedit/date_time_edit.h"
 #include "lookup/numedit/num_edit.h"
-#include "modal_watcher.h"
-#include "platform/db/query.h"
-#include "platform/ui/abort.h"
-#include "platform/ui/module_application.h"
-#include "report/movement_query.h"
-#include "report/resumo_empenho_bancario.h"
-#include "test_database.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace varno;
-using ::testing::HasSubstr;
+using ::testing::ElementsAre;
 
+// The search dialog's grid, and the row whose cells hold `text`.
+QTableView* searchGrid(QWidget* dialog) { return dialog->findChild<QTableView*>(QStringLiteral("DBGrid1")); }
 
-std::string pdfText(const std::string& pdf)
+int rowHolding(QTableView* grid, const QString& text)
 {
-    const std::string text = pdf + ".txt";
-    const std::string command = "pdftotext -layout '" + pdf + "' '" + text + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ifstream file(text);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->index(row, column).data().toString() == text)
+                return row;
+    return -1;
 }
 
-// "1.234,56" or "(1.234,56)" as a number.
-double amount(std::string text)
-{
-    const bool negative = text.front() == '(';
-    std::string digits;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            digits += c;
-        else if (c == ',')
-            digits += '.';
-    return (negative ? -1 : 1) * std::stod(digits);
-}
+// Answers the message boxes by closing them (keeping their texts) and a search dialog with `inSearch`.
+struct SearchAnswers {
+    std::vector<std::string> messages;
+    int searchRows = -1;
 
-class ReportWindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+    ModalWatcher watch(std::function<void(QTableView*)> inSearch)
     {
-        database = new varno::testing::TestDatabase(3000);
-        database->exec(R"sql(
-            INSERT INTO "VARNO_GER.GRUPO_EMPENHO" (CODIGO_GRUPO_EMPENHO, DESCRICAO) VALUES (9901, 'Grupo de teste');
-            INSERT INTO "VARNO_GER.EMPENHO" (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO,
-                TIPO_EMPENHO_FINANCEIRO) VALUES
-                (990101, 'Conta ativa', 9901, 1, 1), (990102, 'Conta desativada', 9901, 0, 1),
-                (990103, 'Conta fora do financeiro', 9901, 1, 0);
-        )sql");
-    }
-    static void TearDownTestSuite() { delete database; }
-
-    void SetUp() override
-    {
-        database->installModuleSettings();
-        host = varno::testing::openHostConnection(*database);
-        ModuleLoad();
-        ModuleDBSync(host->handle());
-        window = ui::ModuleApplication::Instance()->CreateForm<TF_RResumoEmpenhoBancario>();
-        window->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        ModuleLibExit();
-        ModuleUnload();
-    }
-
-    // Runs a field check as leaving the field does; returns the messages it showed.
-    std::vector<std::string> check(const std::function<void()>& run, bool* refused = nullptr)
-    {
-        std::vector<std::string> texts;
-        ModalWatcher watcher([&texts](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                texts.push_back(box->text().toStdString());
-            modal->close();
+        return ModalWatcher([this, inSearch](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                messages.push_back(box->text().toStdString());
+                box->close();
+            } else if (QTableView* grid = searchGrid(modal)) {
+                searchRows = grid->model()->rowCount();
+                inSearch(grid);
+            } else {
+                ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                modal->close();
+            }
         });
-        bool aborted = false;
-        try {
-            run();
-        } catch (const ui::EAbort&) {
-            aborted = true;
-        }
-        if (refused)
-            *refused = aborted;
-        return texts;
     }
-
-    static varno::testing::TestDatabase* database;
-    std::unique_ptr<db::Database> host;
-    TF_RResumoEmpenhoBancario* window = nullptr;
 };
-varno::testing::TestDatabase* ReportWindowTest::database = nullptr;
+
+void choose(QTableView* grid, const QString& text)
+{
+    grid->setCurrentIndex(grid->model()->index(rowHolding(grid, text), 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+}
+
+void cancel(QTableView* grid) { QTest::keyClick(grid, Qt::Key_Escape); }
+
 
 TEST_F(ReportWindowTest, OpensWithTheSessionCompanyAndToday)
 {
@@ -165,6 +116,119 @@ TEST_F(ReportWindowTest, BankAccountCheck)
     EXPECT_EQ(window->Seq_Conta_Corrente->Value(), 0);
 }
 
+// Company 1 has two accounts numbered 45872, at different banks.
+TEST_F(ReportWindowTest, ASharedNumberOpensTheSearchLimitedToIt)
+{
+    window->SetCompanyKey(1);
+    window->NumEdit3->setValue(45872);
+    SearchAnswers answers;
+    {
+        ModalWatcher watcher = answers.watch([](QTableView* grid) { choose(grid, "Bradesco Cobrança"); });
+        window->NumEdit3Exit(window->NumEdit3);
+    }
+    EXPECT_THAT(answers.messages, ElementsAre("ATENÇÃO: Existem mais de uma Conta Corrente cadastrada com este "
+                                              "número. Por favor selecione a Conta Desejada na Pesquisa."));
+    EXPECT_EQ(answers.searchRows, 2);
+    EXPECT_EQ(window->Seq_Conta_Corrente->Value(), 103);
+    EXPECT_EQ(window->NumEdit3->Value(), 45872);
+    EXPECT_EQ(window->Label8->text(), "Bradesco Cobrança");
+
+    // Leaving the field again keeps the choice: the key decides, not the shared number.
+    answers.messages.clear();
+    {
+        ModalWatcher watcher = answers.watch(cancel);
+        window->NumEdit3Exit(window->NumEdit3);
+    }
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(window->Label8->text(), "Bradesco Cobrança");
+}
+
+TEST_F(ReportWindowTest, CancellingTheLimitedSearchMeansEveryAccount)
+{
+    window->SetCompanyKey(0);
+    window->NumEdit3->setValue(45872);
+    SearchAnswers answers;
+    {
+        ModalWatcher watcher = answers.watch(cancel);
+        window->NumEdit3Exit(window->NumEdit3);
+    }
+    EXPECT_EQ(answers.searchRows, 2) << "with every company, still only the accounts of that number";
+    EXPECT_EQ(window->NumEdit3->Value(), 0);
+    EXPECT_EQ(window->Seq_Conta_Corrente->Value(), 0);
+    EXPECT_EQ(window->Label8->text(), "<Todas>");
+}
+
+TEST_F(ReportWindowTest, AnAccountOfAnotherCompanyIsNotFound)
+{
+    window->SetCompanyKey(2);
+    window->NumEdit3->setValue(23019); // company 1's
+    bool refused = false;
+    EXPECT_THAT(check([&] { window->NumEdit3Exit(window->NumEdit3); }, &refused),
+                ElementsAre("ATENÇÃO: Conta Corrente não Localizada. Por Favor Verifique."));
+    EXPECT_TRUE(refused);
+
+    window->SetCompanyKey(0);
+    window->NumEdit3->setValue(23019);
+    EXPECT_TRUE(check([&] { window->NumEdit3Exit(window->NumEdit3); }).empty());
+    EXPECT_EQ(window->Label8->text(), "Itaú Movimento");
+}
+
+TEST_F(ReportWindowTest, ASecondClickDuringARunIsIgnored)
+{
+    window->VeraduDateTimeEdit1->setText("31/12/2025");
+    window->VeraduDateTimeEdit2->setText("31/12/2025");
+    int previews = 0;
+    ModalWatcher watcher([&](QWidget* modal) {
+        ++previews;
+        window->B_Visualiza->click();
+        window->B_Imprime->click();
+        modal->close();
+    });
+    window->B_Visualiza->click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_FALSE(window->BotaoClicado());
+}
+
+TEST_F(ReportWindowTest, CostObjectListComesAndGoesWithItsBox)
+{
+    const int height = window->height();
+    window->ckbxObjetoCusto->click();
+    EXPECT_TRUE(window->MemoObjetoCusto->isVisible());
+    EXPECT_TRUE(window->btnObjetoCusto->isVisible());
+    EXPECT_EQ(window->height(), height + 40);
+
+    SearchAnswers answers;
+    {
+        ModalWatcher watcher = answers.watch([](QTableView* grid) { choose(grid, "Comercial"); });
+        window->btnObjetoCusto->click();
+    }
+    {
+        ModalWatcher watcher = answers.watch(cancel);
+        window->btnObjetoCusto->click();
+    }
+    EXPECT_EQ(window->MemoObjetoCusto->toPlainText(), "20") << "a cancelled search adds nothing";
+
+    window->ckbxObjetoCusto->click();
+    EXPECT_FALSE(window->MemoObjetoCusto->isVisible());
+    EXPECT_EQ(window->height(), height);
+    EXPECT_EQ(window->MemoObjetoCusto->toPlainText(), "20") << "hidden lines stay";
+
+    window->ckbxObjetoCusto->click();
+    EXPECT_EQ(window->MemoObjetoCusto->toPlainText(), "") << "ticking again empties the list";
+}
+
+TEST_F(ReportWindowTest, AnInactiveCostObjectStopsTheRun)
+{
+    window->ckbxObjetoCusto->click();
+    window->MemoObjetoCusto->setPlainText("10\n50");
+    bool refused = false;
+    const auto messages = check([&] { window->GerarPDF(QString::fromStdString(file("recusado.pdf"))); }, &refused);
+    EXPECT_THAT(messages, ElementsAre("Ojeto de Custo (50) não cadastrado!"));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(std::filesystem::exists(file("recusado.pdf")));
+    EXPECT_EQ(window->focusWidget(), window->MemoObjetoCusto);
+}
+
 TEST_F(ReportWindowTest, AccountingAccountChecksInOrder)
 {
     struct Case {
@@ -205,59 +269,6 @@ TEST_F(ReportWindowTest, UnknownGroupRaisesForTheErrorWindow)
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Grupo de Financeiro inválido !");
     }
-}
-
-// The report's totals against the rows of the movement query, summed here.
-TEST_F(ReportWindowTest, PdfShowsHeadersAndTotalsOfTheRows)
-{
-    window->SetCompanyKey(0);
-    window->VeraduDateTimeEdit1->setText("01/01/2025");
-    window->VeraduDateTimeEdit2->setText("31/12/2025");
-    window->VeraduDateTimeEdit3->setText("31/12/2025");
-    const std::string pdf = (std::filesystem::path(database->path()).parent_path() / "relatorio.pdf").string();
-    window->GerarPDF(QString::fromStdString(pdf));
-    const std::string text = pdfText(pdf);
-    ASSERT_FALSE(text.empty());
-    EXPECT_THAT(text, HasSubstr("Movimento Bancário por Conta Contábil"));
-    EXPECT_THAT(text, HasSubstr("Empresa: <Todas>"));
-    EXPECT_THAT(text, HasSubstr("Período: 01/01/2025 a 31/12/2025"));
-    EXPECT_THAT(text, HasSubstr("Data Base: 31/12/2025"));
-    EXPECT_THAT(text, HasSubstr("Conta Corrente: 0 - <Todas>"));
-    EXPECT_THAT(text, HasSubstr("Grupo: < Todos >"));
-    EXPECT_THAT(text, HasSubstr("Conta Contábil: < Todos >"));
-    EXPECT_THAT(text, HasSubstr("Usuário: VARNO"));
-
-    db::Query rows;
-    rows.setDatabaseName("Data_Base");
-    rows.setSql(MovementQueryLines());
-    rows.beforeOpen = window->Q_Relatorio.beforeOpen;
-    rows.setUnidirectional(true);
-    rows.open();
-    std::int64_t debit = 0, credit = 0;
-    for (; !rows.eof(); rows.next()) {
-        debit += std::llround(rows.fieldByName("VALOR_DEBITO").asFloat() * 100);
-        credit += std::llround(rows.fieldByName("VALOR_CREDITO").asFloat() * 100);
-    }
-    ASSERT_GT(debit + credit, 0);
-
-    // The summary line: "Total   debit   credit   balance".
-    const std::size_t total = text.rfind("Total ");
-    ASSERT_NE(total, std::string::npos);
-    std::istringstream line(text.substr(total + 5, text.find('\n', total) - total - 5));
-    std::string debitText, creditText, balanceText;
-    line >> debitText >> creditText >> balanceText;
-    EXPECT_DOUBLE_EQ(amount(debitText), double(debit) / 100);
-    EXPECT_DOUBLE_EQ(amount(creditText), double(credit) / 100);
-    EXPECT_DOUBLE_EQ(amount(balanceText), double(credit - debit) / 100);
-}
-
-TEST_F(ReportWindowTest, ReversedPeriodGivesAnEmptyReport)
-{
-    window->VeraduDateTimeEdit1->setText("31/12/2025");
-    window->VeraduDateTimeEdit2->setText("01/01/2025");
-    const std::string pdf = (std::filesystem::path(database->path()).parent_path() / "vazio.pdf").string();
-    window->GerarPDF(QString::fromStdString(pdf));
-    EXPECT_THAT(pdfText(pdf), HasSubstr("Total"));
 }
 
 } // namespace

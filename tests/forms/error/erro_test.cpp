@@ -48,7 +48,7 @@ TEST_F(ErrorWindowTest, MarkerInSmallLettersGoesTheTranslationWay)
 
 TEST_F(ErrorWindowTest, FailureOfItsOwnServerCallsStillShowsTheMessage)
 {
-    host->server().sever();
+    module->host().server().sever();
     EXPECT_NO_THROW(F_Erro->Translate(nullptr, std::runtime_error("ORA-00942: table or view does not exist")));
     EXPECT_EQ(errorsShown, 1);
     EXPECT_TRUE(errorText.startsWith(QStringLiteral("ORA-00942"))) << errorText.toStdString();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "bound_module.h"
 #include "forms/error/erro.h"
-#include "host/module_lifecycle.h"
 #include "platform/db/query.h"
-#include "test_database.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 
 // The module loaded and bound to a host session on a fresh demo database, as the host leaves it
@@ -18,20 +17,13 @@ protected:
     static void TearDownTestSuite() { delete database; }
     void SetUp() override
     {
-        database->installModuleSettings();
-        host = varno::testing::openHostConnection(*database);
-        varno::ModuleLoad();
-        varno::ModuleDBSync(host->handle());
+        module.emplace(*database);
         varno::F_Erro->showModal = [this](varno::TF_Erro& window) {
             ++errorsShown;
             errorText = window.memoText();
         };
     }
-    void TearDown() override
-    {
-        varno::ModuleLibExit();
-        varno::ModuleUnload();
-    }
+    void TearDown() override { module.reset(); }
 
     // Runs a statement on the host's connection (the session the module shares).
     void exec(const std::string& statement)
@@ -51,7 +43,7 @@ protected:
     }
 
     static varno::testing::TestDatabase* database;
-    std::unique_ptr<db::Database> host;
+    std::optional<varno::testing::BoundModule> module;
     int errorsShown = 0;
     QString errorText;
 };
