@@ -10,6 +10,7 @@
 #include "lookup/search/pesquisa_global.h"
 #include "lookup/search/pesquisa_global5_report.h"
 #include "platform/db/format_settings.h"
+#include "platform/ui/day_count.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "report/resumo_empenho_bancario.h"
@@ -34,9 +35,7 @@ void release(T*& reference)
 
 double LocalDateTime()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate epoch(1899, 12, 30);
-    return double(epoch.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return ui::DayCount(QDateTime::currentDateTime());
 }
 
 bool ClocksAgree(double server, double local) { return !(server - 0.125 > local || server + 0.125 < local); }

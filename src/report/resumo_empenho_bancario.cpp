@@ -2,13 +2,14 @@
 
 #include "data/shared_routines.h"
 #include "data/temporary_query.h"
-#include "forms/export/spreadsheet_export.h"
 #include "forms/base/speed_button.h"
+#include "forms/export/spreadsheet_export.h"
 #include "lookup/dateedit/date_time_edit.h"
 #include "lookup/numedit/num_edit.h"
 #include "lookup/search/pesquisa_global.h"
 #include "platform/db/format_settings.h"
 #include "platform/ui/abort.h"
+#include "platform/ui/day_count.h"
 #include "platform/ui/field_exit.h"
 #include "platform/ui/handler_dispatch.h"
 #include "platform/ui/message_box.h"
@@ -257,7 +258,7 @@ void TF_RResumoEmpenhoBancario::FormShow(QObject* Sender)
         DBLookupComboBox1->addItem(QString::fromStdString(Q_Empresa.fieldByName("RAZAO_SOCIAL").asString()),
                                    int(Q_Empresa.fieldByName("CODIGO_EMPRESA").asInteger()));
     SetCompanyKey(int(EmpresaAtual().toInt64()));
-    VeraduDateTimeEdit3->setDate(double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    VeraduDateTimeEdit3->setDate(ui::DayCount(QDate::currentDate()));
 }
 
 void TF_RResumoEmpenhoBancario::NumEdit3Change() { Seq_Conta_Corrente->setValue(0); }

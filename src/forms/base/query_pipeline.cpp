@@ -1,17 +1,11 @@
 #include "forms/base/query_pipeline.h"
 
 #include "platform/bands/report_error.h"
-
-#include <QDate>
-#include <QDateTime>
-
-#include <cmath>
+#include "platform/ui/day_count.h"
 
 namespace varno {
 
 namespace {
-
-const QDate Epoch(1899, 12, 30);
 
 QVariant qtValue(const db::Field& field)
 {
@@ -20,13 +14,10 @@ QVariant qtValue(const db::Field& field)
         return {};
     switch (value.type()) {
     case db::VarType::Date: {
-        const double days = value.toDate();
-        const double whole = std::floor(days);
-        const QDate date = Epoch.addDays(qint64(whole));
-        const qint64 milliseconds = std::llround((days - whole) * 86400000.0);
-        if (milliseconds == 0)
-            return date;
-        return QDateTime(date, QTime(0, 0).addMSecs(int(milliseconds)));
+        const QDateTime dateTime = ui::DateTimeOfDayCount(value.toDate());
+        if (dateTime.time() == QTime(0, 0))
+            return dateTime.date();
+        return dateTime;
     }
     case db::VarType::String:
     case db::VarType::UString:
