@@ -1,6 +1,7 @@
 // Saves pictures of the base windows, as the window system shows them, into the folder given as the
 // first argument. Run it under a display (xvfb-run) to check the look of the toolbar and buttons.
 #include "forms/base/print_form5.h"
+#include "forms/base/relatorio_exportar.h"
 #include "forms/base/single_form5.h"
 #include "lookup/numedit/num_edit.h"
 #include "platform/ui/module_application.h"
@@ -64,9 +65,12 @@ int main(int argc, char* argv[])
     single.setWindowTitle(QStringLiteral("Processar Contabilização"));
     Label(&single, QStringLiteral("Nenhuma inconsistência selecionada."), 12, 60);
 
+    auto& export_ = *application.CreateForm<TF_RelatorioExportar>();
+
     period->setFocus();
     const bool saved = Save(print, folder.filePath(QStringLiteral("tf_print_form5.png"))) &&
-                       Save(single, folder.filePath(QStringLiteral("tf_single_form5.png")));
+                       Save(single, folder.filePath(QStringLiteral("tf_single_form5.png"))) &&
+                       Save(export_, folder.filePath(QStringLiteral("tf_relatorioexportar.png")));
     ui::ModuleApplication::Destroy();
     return saved ? 0 : 1;
 }
