@@ -153,6 +153,16 @@ TEST_F(InconsistencyWindowTest, AFailingModuleQueryListsThePendingDocumentsAndLe
     EXPECT_FALSE(NomeEmpresa(1).empty()) << "the accounting ran once";
 }
 
+TEST_F(InconsistencyWindowTest, AFailedDisplayStillClearsTheInconsistencies)
+{
+    addPending("VARNO", 1, 46008, "118", "RECEBER", "DUP-118", QStringLiteral("Histórico sem contrapartida"));
+    whileShown = [](Window&) { throw std::runtime_error("the window could not be shown"); };
+    EXPECT_NO_THROW(F_Erro->Translate(nullptr, std::runtime_error("ORA-20001: CTB_ONLINE - falha")));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(count("varno_fis.inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(count("varno_fis.ctb_online_pendencia"), 0);
+}
+
 TEST_F(InconsistencyWindowTest, TheFooterCountsTheRowsWithThousandsSeparators)
 {
     database->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
