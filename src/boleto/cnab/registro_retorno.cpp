@@ -26,7 +26,7 @@ bool lerDigitos(std::string_view texto, std::int64_t& valor) {
     return true;
 }
 
-// A title takes some 4.5 KB, so the titles of a large return fill hundreds of megabytes of fresh memory,
+// A title takes some 2.8 KB, so the titles of a large return fill hundreds of megabytes of fresh memory,
 // and the kernel's one fault for every 4 KB page first touched costs more than reading the records. Backing
 // the storage with large pages takes that cost away; the request is a hint, and memory it does not cover
 // works as before.

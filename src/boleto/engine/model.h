@@ -4,8 +4,9 @@
 // of titles (TBolCobranca) for remittance and return files.
 //
 // Parts are owned by value: a title owns its beneficiary, payer, guarantor, instruction lines and Pix
-// data, and copying a title copies all of them. Amounts are boleto::Currency (fixed point, four decimals);
-// dates are boleto::DateTime, whose zero value means "not set".
+// data, and copying a title copies all of them. The parts few titles fill (guarantor and Pix data) are
+// held in OnDemand: read through -> or *, written through editar(). Amounts are boleto::Currency (fixed
+// point, four decimals); dates are boleto::DateTime, whose zero value means "not set".
 //
 // Where the members are defined:
 //   - varno_boleto_model (model.cpp): TBolBanco, TBolTitulo::CodigoBarra, LinhaDigitavel and
@@ -15,6 +16,7 @@
 
 #include "boleto/engine/currency.h"
 #include "boleto/engine/date_time.h"
+#include "boleto/engine/on_demand.h"
 
 #include <string>
 #include <string_view>
@@ -307,10 +309,10 @@ public:
     std::string DataJuliana;
     std::string ChaveASBACE;
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
-    TBolPessoa SacadoAvalista;
+    OnDemand<TBolPessoa> SacadoAvalista;
     int GeraObsevacaoPadraoVariaveis = 0;
-    TEmissaoQrCode EmissaoQrCode;
-    TQrCodePIX QrCodePIX;
+    OnDemand<TEmissaoQrCode> EmissaoQrCode;
+    OnDemand<TQrCodePIX> QrCodePIX;
     int TipoImpressaoBoleto = 0;
 
     // The 44-digit bar code: bank, currency "9", due-date factor, amount in cents, the bank's free field,

@@ -208,8 +208,8 @@ DadosBoleto preencherBoleto(TBolTitulo& t) {
     const TBolEndereco& e = t.Sacado.Endereco;
     d.enderecoPagador1 = e.Rua + ", " + e.Numero + "   " + e.Complemento;
     d.enderecoPagador2 = formatarCep(e.CEP) + "    " + e.Bairro + "    " + e.Cidade + "    " + e.Estado;
-    if (!trim(t.SacadoAvalista.Nome).empty())
-        d.sacadorAvalista = maiusculas(t.SacadoAvalista.Nome) + "   " + documentoDe(t.SacadoAvalista);
+    if (!trim(t.SacadoAvalista->Nome).empty())
+        d.sacadorAvalista = maiusculas(t.SacadoAvalista->Nome) + "   " + documentoDe(*t.SacadoAvalista);
 
     d.imprimeComprovanteEntrega = t.ImprimeComprovanteEntrega == aSim;
     d.imprimeFichaRegistro = t.ImprimeFichaRegistro == tSim;
@@ -217,7 +217,7 @@ DadosBoleto preencherBoleto(TBolTitulo& t) {
         d.linhaDigitavelNoRecibo = t.Cedente.LinhaDigitavelRecibPagador == "1";
         d.chaveAsbace = "CHAVE ASBACE: " + t.ChaveASBACE;
     }
-    d.qrCodePix = trim(t.QrCodePIX.QrCode);
+    d.qrCodePix = trim(t.QrCodePIX->QrCode);
     return d;
 }
 
