@@ -4,11 +4,11 @@
 #include "boleto/engine/gui_application.h"
 #include "boleto/engine/model.h"
 #include "boleto/engine/slip_data.h"
+#include "boleto/engine/slip_file.h"
 #include "boleto/engine/slip_painter.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 namespace boleto {
 
@@ -24,51 +25,37 @@ namespace {
 
 constexpr int kResolucaoPdf = 1200;
 
-// Characters of nosso número and document number that may enter a file name; anything else (path
-// separators, "..", blanks) becomes "_", so the file always lands in the temporary folder.
-QString parteDeNomeDeArquivo(const std::string& texto) {
-    QString result;
-    for (const QChar c : QString::fromStdString(texto))
-        result += (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' ? c : QChar('_');
-    return result;
-}
-
-QString nomeDoArquivo(const TBolTitulo& titulo) {
-    const QString agora = QDateTime::currentDateTime().toString("ddMMyyyyhhmmsszzz");
-    return QDir(QDir::tempPath())
-        .filePath("Tit" + parteDeNomeDeArquivo(titulo.NossoNumero) +
-                  parteDeNomeDeArquivo(titulo.NumeroDocumento) + agora + ".pdf");
-}
-
+// Writes the page to the reserved file through a side file that replaces it only when complete: a
+// failure leaves no partial PDF behind, and no file at all.
 void escreverPdf(const QString& caminho, const DadosBoleto& dados) {
-    // The page goes to a side file that replaces the target only when complete: a failure leaves no
-    // partial PDF behind.
-    const QString parcial = caminho + ".part";
+    QSaveFile arquivo(caminho);
+    const auto falhar = [&](const char* acao) {
+        arquivo.cancelWriting();
+        QFile::remove(caminho);
+        return Erro(std::string("Não foi possível ") + acao + " o arquivo " + caminho.toStdString());
+    };
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw falhar("criar");
     {
-        QPdfWriter pdf(parcial);
+        QPdfWriter pdf(&arquivo);
         pdf.setResolution(kResolucaoPdf);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         pdf.setTitle(QString::fromStdString(dados.tituloImpressao));
         pdf.setCreator("Varno");
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            QFile::remove(parcial);
-            throw Erro("Não foi possível criar o arquivo " + caminho.toStdString());
-        }
+        if (!painter.begin(&pdf))
+            throw falhar("criar");
         try {
             desenharBoleto(painter, dados);
         } catch (...) {
             painter.end();
-            QFile::remove(parcial);
+            falhar("gravar");
             throw;
         }
         painter.end();
     }
-    QFile::remove(caminho);
-    if (!QFile::rename(parcial, caminho)) {
-        QFile::remove(parcial);
-        throw Erro("Não foi possível gravar o arquivo " + caminho.toStdString());
-    }
+    if (!arquivo.commit())
+        throw falhar("gravar");
 }
 
 void prepararImpressora(QPrinter& printer, const DadosBoleto& dados) {
@@ -121,7 +108,7 @@ std::string TBolTitulo::GerarPDF(const std::string& Operacao, const std::string&
     DadosBoleto dados = preencherBoleto(*this);
     if (!MensagemInstrucao.empty())
         dados.instrucoes = {MensagemInstrucao};
-    const QString caminho = nomeDoArquivo(*this);
+    const QString caminho = reservarArquivoBoleto(*this, QDateTime::currentDateTime());
     escreverPdf(caminho, dados);
     if (Operacao == "I")
         imprimir(dados, OrigemGeracao == "A" ? QString() : impressoraPdf());

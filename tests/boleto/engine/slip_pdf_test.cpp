@@ -5,6 +5,7 @@
 #include "boleto/engine/barcode_image.h"
 #include "boleto/engine/errors.h"
 #include "boleto/engine/slip_data.h"
+#include "boleto/engine/slip_file.h"
 #include "title_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +84,26 @@ TEST(BoletoSlipPdf, FileNameStaysInTheTemporaryFolderAndTheFileIsAValidPdf) {
     QFile::remove(caminho);
 }
 
+// Slips of one title made in the same millisecond (by another process, say) keep their own files.
+TEST(BoletoSlipPdf, SlipsMadeInTheSameMillisecondDoNotShareAFile) {
+    const TBolTitulo titulo = tituloExemplo("341");
+    const QDateTime momento = QDateTime::currentDateTime();
+    const QString primeiro = reservarArquivoBoleto(titulo, momento);
+    const QString segundo = reservarArquivoBoleto(titulo, momento);
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_TRUE(segundo.endsWith(QFileInfo(primeiro).completeBaseName() + "-2.pdf")) << segundo.toStdString();
+    EXPECT_TRUE(QFile::exists(primeiro) && QFile::exists(segundo));
+    QFile::remove(primeiro);
+    QFile::remove(segundo);
+}
+
 TEST(BoletoSlipPdf, PixQrCodeIsPrintedWhenTheTitleHasOne) {
     registerBanks();
     TBolTitulo titulo = tituloExemplo("341");
     const std::string pix = "00020101021226850014br.gov.bcb.pix2563pix.example.com/qr/v2/cobv/"
                             "9d36b84fc70b478fb95c12729b90ca255204000053039865802BR5905VARNO6009SAO PAULO"
                             "62070503***6304ABCD";
-    titulo.QrCodePIX.QrCode = pix;
+    titulo.QrCodePIX.editar().QrCode = pix;
     const QString caminho = QString::fromStdString(titulo.GerarPDF("", "A", ""));
     QTemporaryDir pasta;
     executar("pdftoppm", {"-r", "300", "-png", "-singlefile", caminho, pasta.filePath("pix")});

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace boleto {
+
+class TBolTitulo;
+
+// Takes the name of a title's slip file in the temporary folder: "Tit", nosso número, document number,
+// the digits of `momento` to the millisecond, ".pdf". The name is taken by creating the file
+// exclusively; should another slip have it already (another process, the same title in the same
+// millisecond), "-2", "-3", ... go before the extension, so that no slip overwrites another. Raises
+// boleto::Erro when the file cannot be created.
+QString reservarArquivoBoleto(const TBolTitulo& titulo, const QDateTime& momento);
+
+} // namespace boleto
