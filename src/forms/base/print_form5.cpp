@@ -160,9 +160,7 @@ void TF_Print_Form5::Preview(QObject* Sender, bands::Report& Report)
 
 void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& ppRelatorio, int NumeroTotalColunas)
 {
-    ui::ModuleApplication* application = ui::ModuleApplication::Instance();
-    std::unique_ptr<TF_RelatorioExportar> F_RelatorioExportar(
-        application ? application->CreateForm<TF_RelatorioExportar>() : new TF_RelatorioExportar);
+    const std::unique_ptr<TF_RelatorioExportar> F_RelatorioExportar(ui::CreateModuleForm<TF_RelatorioExportar>());
     F_RelatorioExportar->Q_Registro = &Q_Registro;
     F_RelatorioExportar->ppRelatorio = &ppRelatorio;
     F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;

@@ -26,12 +26,6 @@ QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top)
     return label;
 }
 
-TF_Print_Form5* newHiddenPrintWindow()
-{
-    ui::ModuleApplication* application = ui::ModuleApplication::Instance();
-    return application ? application->CreateForm<TF_Print_Form5>() : new TF_Print_Form5;
-}
-
 }  // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
@@ -69,7 +63,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 
     SetClientSize(489, 168);
-    F_Print_Form5 = newHiddenPrintWindow();
+    F_Print_Form5 = ui::CreateModuleForm<TF_Print_Form5>();
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar()

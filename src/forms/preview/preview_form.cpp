@@ -422,8 +422,7 @@ namespace forms {
 
 void InstallPreviewWindow() {
     SetPreviewPresenter([](QObject*, bands::Report& report) {
-        ui::ModuleApplication* application = ui::ModuleApplication::Instance();
-        TF_Preview* window = application ? application->CreateForm<TF_Preview>() : new TF_Preview;
+        TF_Preview* window = ui::CreateModuleForm<TF_Preview>();
         F_Preview = window;
         const auto release = qScopeGuard([window] {
             if (F_Preview == window)
