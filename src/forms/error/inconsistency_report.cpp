@@ -1,7 +1,7 @@
 #include "forms/error/inconsistency_report.h"
 
-#include "platform/bands/report.h"
 #include "forms/base/layout_builder.h"
+#include "platform/bands/report.h"
 
 namespace varno::inconsistency_report {
 
