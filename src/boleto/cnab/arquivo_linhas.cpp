@@ -1,9 +1,12 @@
 #include "boleto/cnab/arquivo_linhas.h"
 
+#include "boleto/cnab/erro_arquivo.h"
 #include "boleto/engine/errors.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -17,6 +20,8 @@ namespace {
 // block, without first being held whole in memory.
 class SeparadorLinhas {
 public:
+    explicit SeparadorLinhas(const LimitesLeitura& limites = {}) : limites_(limites) {}
+
     void acrescentar(std::string_view pedaco) {
         std::size_t inicio = 0;
         if (depoisDeCr_ && !pedaco.empty()) {
@@ -30,6 +35,7 @@ public:
             const auto fim = static_cast<std::size_t>(quebra - pedaco.begin());
             if (quebra == pedaco.end()) {
                 incompleta_.append(pedaco.substr(inicio));
+                exigirTamanho(incompleta_.size());
                 return;
             }
             terminarLinha(pedaco.substr(inicio, fim - inicio));
@@ -53,6 +59,14 @@ public:
 private:
     // Ends the current line with the characters before a line break.
     void terminarLinha(std::string_view fimDaLinha) {
+        const std::size_t tamanho = incompleta_.size() + fimDaLinha.size();
+        exigirTamanho(tamanho);
+        if (tamanho < kMenorRegistro && ++linhasCurtas_ > limites_.linhasCurtas)
+            throw ErroArquivo(
+                "Mais de " + std::to_string(limites_.linhasCurtas) + " linhas com menos de " +
+                    std::to_string(kMenorRegistro) +
+                    " caracteres: registros CNAB têm 240 ou 400, e este não é um arquivo de banco",
+                static_cast<int>(linhas_.size()) + 1);
         if (incompleta_.empty()) {
             linhas_.emplace_back(fimDaLinha);
             return;
@@ -62,6 +76,20 @@ private:
         incompleta_.clear();
     }
 
+    static constexpr std::size_t kMenorRegistro = 240;
+
+    // Refuses the current line once it holds more characters than a line may.
+    void exigirTamanho(std::size_t tamanho) const {
+        if (tamanho > limites_.caracteresPorLinha)
+            throw ErroArquivo(
+                "A linha " + std::to_string(linhas_.size() + 1) + " passa de " +
+                    std::to_string(limites_.caracteresPorLinha) +
+                    " caracteres: registros CNAB têm 240 ou 400, e este não é um arquivo de banco",
+                static_cast<int>(linhas_.size()) + 1);
+    }
+
+    LimitesLeitura limites_;
+    std::size_t linhasCurtas_ = 0;
     std::vector<std::string> linhas_;
     std::string incompleta_;  // characters of the current line from earlier pieces
     bool depoisDeCr_ = false; // the last piece ended in CR: an LF opening the next one belongs to it
@@ -75,14 +103,48 @@ std::vector<std::string> separarLinhas(std::string_view conteudo) {
     return std::move(separador).concluir();
 }
 
-std::vector<std::string> lerLinhas(const std::string& caminho) {
+LimitesLeitura LimitesLeitura::arquivoDeBanco() {
+    LimitesLeitura limites;
+    limites.caracteresPorLinha = 1024;
+    limites.linhasCurtas = 1000;
+    std::uintmax_t megabytes = kMegabytesPadrao;
+    if (const char* ajuste = std::getenv("VARNO_CNAB_LIMITE_MB"); ajuste && *ajuste) {
+        const std::string_view texto(ajuste);
+        const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), megabytes);
+        if (erro != std::errc() || fim != texto.data() + texto.size() || megabytes == 0 ||
+            megabytes > (std::numeric_limits<std::uintmax_t>::max() >> 20))
+            throw Erro(
+                "VARNO_CNAB_LIMITE_MB=\"" + std::string(texto) +
+                "\" não é um tamanho válido: informe o limite dos arquivos de banco em megabytes, como 256");
+    }
+    limites.bytes = megabytes << 20;
+    return limites;
+}
+
+std::vector<std::string> lerLinhas(const std::string& caminho, const LimitesLeitura& limites) {
     std::ifstream arquivo(caminho, std::ios::binary);
     if (!arquivo)
         throw Erro(formatarMensagem("Não foi possível abrir o arquivo %s", {caminho}));
-    SeparadorLinhas separador;
+    const auto recusarTamanho = [&] {
+        throw Erro(
+            formatarMensagem("O arquivo %s passa de %s MB, muito mais do que um banco envia; se for mesmo "
+                             "um arquivo de banco, aumente o limite em VARNO_CNAB_LIMITE_MB",
+                             {caminho, std::to_string(limites.bytes >> 20)}));
+    };
+    std::error_code semTamanho;
+    if (const auto tamanho = std::filesystem::file_size(caminho, semTamanho);
+        !semTamanho && tamanho > limites.bytes)
+        recusarTamanho();
+    SeparadorLinhas separador(limites);
     std::array<char, 1 << 16> bloco;
-    while (arquivo.read(bloco.data(), bloco.size()) || arquivo.gcount() > 0)
-        separador.acrescentar(std::string_view(bloco.data(), static_cast<std::size_t>(arquivo.gcount())));
+    std::uintmax_t lidos = 0;
+    while (arquivo.read(bloco.data(), bloco.size()) || arquivo.gcount() > 0) {
+        const auto quantidade = static_cast<std::size_t>(arquivo.gcount());
+        lidos += quantidade;
+        if (lidos > limites.bytes) // a file that grows while read, or a device
+            recusarTamanho();
+        separador.acrescentar(std::string_view(bloco.data(), quantidade));
+    }
     if (arquivo.bad())
         throw Erro(formatarMensagem("Não foi possível ler o arquivo %s", {caminho}));
     return std::move(separador).concluir();

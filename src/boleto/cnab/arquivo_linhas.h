@@ -2,17 +2,37 @@
 
 // Remittance and return files as lists of lines, one record per line.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace boleto::cnab {
 
+// Bounds that keep a damaged or foreign file from taking the machine's memory. CNAB records are 240 or 400
+// characters long, so a much longer line, or a great many short ones, mean the file is no bank file.
+struct LimitesLeitura {
+    static constexpr std::uintmax_t kMegabytesPadrao = 128;
+
+    std::uintmax_t bytes = std::numeric_limits<std::uintmax_t>::max();
+    std::size_t caracteresPorLinha = std::numeric_limits<std::size_t>::max();
+    std::size_t linhasCurtas = std::numeric_limits<std::size_t>::max(); // lines under 240 characters
+
+    // The limits of bank files: lines up to 1024 characters, at most 1000 lines shorter than a record, and
+    // files up to 128 MB, or the megabytes of the setting VARNO_CNAB_LIMITE_MB. Throws boleto::Erro when
+    // the setting is not a whole number of megabytes.
+    static LimitesLeitura arquivoDeBanco();
+};
+
 // Splits a file's contents at CR LF, LF or CR; a final line break does not start another line.
 std::vector<std::string> separarLinhas(std::string_view conteudo);
 
-// The lines of a file. Throws boleto::Erro when the file cannot be read.
-std::vector<std::string> lerLinhas(const std::string& caminho);
+// The lines of a file. Throws boleto::Erro when the file cannot be read or is larger than the limits
+// allow (cnab::ErroArquivo, with the line, for a line too long or too many short lines), before it is held
+// in memory.
+std::vector<std::string> lerLinhas(const std::string& caminho,
+                                   const LimitesLeitura& limites = LimitesLeitura::arquivoDeBanco());
 
 // Writes the lines, each ended by CR LF. The file is first written under a temporary name beside its
 // final one and then renamed over it, so that a failure leaves any earlier file as it was. Throws

@@ -7,9 +7,11 @@
 #include "boleto/cnab/erro_arquivo.h"
 #include "boleto/cnab/fontes_remessa.h"
 #include "boleto/cnab/registro_retorno.h"
+#include "boleto/cnab/verificacao_arquivo.h"
 #include "boleto/cnab/verificacoes.h"
 #include "boleto/engine/check_digits.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace boleto::cnab {
@@ -105,22 +107,22 @@ constexpr CampoRemessa cabecalhoArquivo[] = {
     campoConstante(4, "0000"),
     campoConstante(8, "0"),
     campoBrancos(9, 9),
-    campoNumero(18, 1, inscricaoCedente240),
-    campoNumero(19, 14, fonte::documentoCedente),
-    campoNumero(33, 16, fonte::codigoCedente),
+    campoNumero(18, 1, "Tipo de inscrição do cedente", inscricaoCedente240),
+    campoNumero(19, 14, "CPF/CNPJ do cedente", fonte::documentoCedente),
+    campoNumero(33, 16, "Código do cedente", fonte::codigoCedente),
     campoBrancos(49, 4),
-    campoNumero(53, 5, fonte::agencia),
-    campoNumero(58, 1, fonte::digitoAgencia),
-    campoNumero(59, 12, fonte::numeroConta),
-    campoNumero(71, 1, fonte::digitoConta),
-    campoNumero(72, 1, digitoAgenciaConta),
+    campoNumero(53, 5, "Agência", fonte::agencia),
+    campoNumero(58, 1, "Dígito da agência", fonte::digitoAgencia),
+    campoNumero(59, 12, "Conta", fonte::numeroConta),
+    campoNumero(71, 1, "Dígito da conta", fonte::digitoConta),
+    campoNumero(72, 1, "Dígito de agência e conta", digitoAgenciaConta),
     campoTexto(73, 30, fonte::nomeCedente),
     campoTexto(103, 30, [](const ContextoRemessa&) -> std::string { return "CAIXA ECONOMICA FEDERAL"; }),
     campoBrancos(133, 10),
     campoConstante(143, "1"),
     campoData(144, 8, fonte::dataArquivo),
     campoHora(152, fonte::dataArquivo),
-    campoNumero(158, 6, numeroArquivo),
+    campoNumero(158, 6, "Número do arquivo", numeroArquivo),
     campoConstante(164, "030"),
     campoZeros(167, 5),
     campoBrancos(172, 20),
@@ -140,18 +142,18 @@ constexpr CampoRemessa cabecalhoLote[] = {
     campoConstante(12, "00"),
     campoConstante(14, "020"),
     campoBrancos(17, 1),
-    campoNumero(18, 1, inscricaoCedente240),
-    campoNumero(19, 15, fonte::documentoCedente),
-    campoNumero(34, 16, fonte::codigoCedente),
+    campoNumero(18, 1, "Tipo de inscrição do cedente", inscricaoCedente240),
+    campoNumero(19, 15, "CPF/CNPJ do cedente", fonte::documentoCedente),
+    campoNumero(34, 16, "Código do cedente", fonte::codigoCedente),
     campoBrancos(50, 4),
-    campoNumero(54, 5, fonte::agencia),
-    campoNumero(59, 1, fonte::digitoAgencia),
-    campoNumero(60, 12, fonte::numeroConta),
-    campoNumero(72, 1, fonte::digitoConta),
-    campoNumero(73, 1, digitoAgenciaConta),
+    campoNumero(54, 5, "Agência", fonte::agencia),
+    campoNumero(59, 1, "Dígito da agência", fonte::digitoAgencia),
+    campoNumero(60, 12, "Conta", fonte::numeroConta),
+    campoNumero(72, 1, "Dígito da conta", fonte::digitoConta),
+    campoNumero(73, 1, "Dígito de agência e conta", digitoAgenciaConta),
     campoTexto(74, 30, fonte::nomeCedente),
     campoBrancos(104, 80),
-    campoNumero(184, 8, numeroArquivo),
+    campoNumero(184, 8, "Número do arquivo", numeroArquivo),
     campoData(192, 8, fonte::dataArquivo),
     campoBrancos(200, 41),
 };
@@ -160,35 +162,39 @@ constexpr CampoRemessa segmentoP[] = {
     campoConstante(1, "104"),
     campoConstante(4, "0001"),
     campoConstante(8, "3"),
-    campoNumero(9, 5, [](const ContextoRemessa& c) { return std::to_string(2 * c.indice + 1); }),
+    campoNumero(9, 5, "Número do registro no lote",
+                [](const ContextoRemessa& c) { return std::to_string(2 * c.indice + 1); }),
     campoConstante(14, "P"),
     campoBrancos(15, 1),
-    campoNumero(16, 2, movimento),
-    campoNumero(18, 5, fonte::agencia),
-    campoNumero(23, 1, fonte::digitoAgencia),
-    campoNumero(24, 12, fonte::numeroConta),
-    campoNumero(36, 1, fonte::digitoConta),
-    campoNumero(37, 1, digitoAgenciaConta),
+    campoNumero(16, 2, "Código de movimento", movimento),
+    campoNumero(18, 5, "Agência", fonte::agencia),
+    campoNumero(23, 1, "Dígito da agência", fonte::digitoAgencia),
+    campoNumero(24, 12, "Conta", fonte::numeroConta),
+    campoNumero(36, 1, "Dígito da conta", fonte::digitoConta),
+    campoNumero(37, 1, "Dígito de agência e conta", digitoAgenciaConta),
     campoBrancos(38, 9),
-    campoNumero(47, 11, fonte::nossoNumero),
+    campoNumero(47, 11, "Nosso número", fonte::nossoNumero),
     campoConstante(58, "111"),
-    campoNumero(61, 2, [](const ContextoRemessa& c) { return parEmissaoBoleto104(c.titulo); }),
-    campoNumero(63, 11, fonte::seuNumero),
+    campoNumero(61, 2, "Identificação da emissão do boleto",
+                [](const ContextoRemessa& c) { return parEmissaoBoleto104(c.titulo); }),
+    campoNumero(63, 11, "Seu número", fonte::seuNumero, ConteudoCampo::Alfanumerico),
     campoBrancos(74, 4),
     campoData(78, 8, fonte::vencimento),
     campoValor(86, 15, fonte::valorDocumento),
     campoZeros(101, 5),
     campoBrancos(106, 1),
-    campoNumero(107, 2,
+    campoNumero(107, 2, "Espécie do documento",
                 [](const ContextoRemessa& c) { return codigoEspecie104Cnab240(c.titulo.EspecieDocumento); }),
     campoTexto(109, 1, fonte::aceite),
     campoData(110, 8, fonte::dataDocumento),
-    campoNumero(118, 1, [](const ContextoRemessa& c) -> std::string { return temJuros(c) ? "1" : "4"; }),
+    campoNumero(118, 1, "Código de juros",
+                [](const ContextoRemessa& c) -> std::string { return temJuros(c) ? "1" : "4"; }),
     campoData(119, 8,
               [](const ContextoRemessa& c) { return temJuros(c) ? c.titulo.DataMoraJuros : DateTime(); }),
     campoValor(127, 15,
                [](const ContextoRemessa& c) { return temJuros(c) ? c.titulo.ValorMoraJuros : Currency(); }),
-    campoNumero(142, 1, [](const ContextoRemessa& c) -> std::string { return temDesconto(c) ? "1" : "0"; }),
+    campoNumero(142, 1, "Código de desconto",
+                [](const ContextoRemessa& c) -> std::string { return temDesconto(c) ? "1" : "0"; }),
     campoData(143, 8,
               [](const ContextoRemessa& c) { return temDesconto(c) ? c.titulo.DataDesconto : DateTime(); }),
     campoValor(151, 15,
@@ -196,8 +202,8 @@ constexpr CampoRemessa segmentoP[] = {
     campoValor(166, 15, fonte::valorIOF),
     campoValor(181, 15, fonte::valorAbatimento),
     campoTexto(196, 25, fonte::seuNumero),
-    campoNumero(221, 3, protesto),
-    campoNumero(224, 4, baixa),
+    campoNumero(221, 3, "Prazo de protesto", protesto),
+    campoNumero(224, 4, "Prazo de baixa", baixa),
     campoConstante(228, "09"),
     campoBrancos(230, 11),
 };
@@ -206,12 +212,13 @@ constexpr CampoRemessa segmentoQ[] = {
     campoConstante(1, "104"),
     campoConstante(4, "0001"),
     campoConstante(8, "3"),
-    campoNumero(9, 5, [](const ContextoRemessa& c) { return std::to_string(2 * c.indice + 2); }),
+    campoNumero(9, 5, "Número do registro no lote",
+                [](const ContextoRemessa& c) { return std::to_string(2 * c.indice + 2); }),
     campoConstante(14, "Q"),
     campoBrancos(15, 1),
-    campoNumero(16, 2, movimento),
-    campoNumero(18, 1, inscricaoSacado240),
-    campoNumero(19, 15, fonte::documentoSacado),
+    campoNumero(16, 2, "Código de movimento", movimento),
+    campoNumero(18, 1, "Tipo de inscrição do sacado", inscricaoSacado240),
+    campoNumero(19, 15, "CPF/CNPJ do sacado", fonte::documentoSacado),
     campoTexto(34, 40, fonte::nomeSacado),
     campoTexto(74, 40, fonte::enderecoSacado),
     campoTexto(114, 15, fonte::bairroSacado),
@@ -228,7 +235,7 @@ constexpr CampoRemessa trailerLote[] = {
     campoConstante(4, "0001"),
     campoConstante(8, "5"),
     campoBrancos(9, 9),
-    campoNumero(18, 6, registrosNoLote),
+    campoNumero(18, 6, "Quantidade de registros do lote", registrosNoLote),
     campoZeros(24, 23),
     campoBrancos(47, 23),
     campoZeros(70, 23),
@@ -236,8 +243,12 @@ constexpr CampoRemessa trailerLote[] = {
 };
 
 constexpr CampoRemessa trailerArquivo[] = {
-    campoConstante(1, "104"), campoConstante(4, "9999"),    campoConstante(8, "9"),
-    campoBrancos(9, 9),       campoConstante(18, "000001"), campoNumero(24, 6, registrosNoArquivo),
+    campoConstante(1, "104"),
+    campoConstante(4, "9999"),
+    campoConstante(8, "9"),
+    campoBrancos(9, 9),
+    campoConstante(18, "000001"),
+    campoNumero(24, 6, "Quantidade de registros do arquivo", registrosNoArquivo),
     campoBrancos(30, 211),
 };
 
@@ -365,27 +376,37 @@ bool lerRetornoCaixa240(TBolCobranca& cobranca, const std::vector<std::string>& 
     exigirTamanho(linhas[1], 240, 2);
     lerRegistro(cabecalhoLoteRetorno, linhas[1], 2, contexto);
 
-    // The last two lines are the lot and file trailers. A detail segment other than T and U is passed by.
-    const std::size_t fim = linhas.size() - 2;
-    reservarTitulos(cobranca, fim);
-    std::size_t i = 2;
-    while (i < fim) {
-        bool leuTitulo = false;
-        for (const auto& [segmento, layout] : {std::pair{'T', std::span<const CampoRetorno>(segmentoT)},
-                                               std::pair{'U', std::span<const CampoRetorno>(segmentoU)}}) {
-            if (i < fim && ehSegmento(linhas[i], segmento)) {
-                const int linha = static_cast<int>(i) + 1;
-                exigirTamanho(linhas[i], 240, linha);
-                lerRegistro(layout, linhas[i], linha, contexto);
-                leuTitulo = true;
-                ++i;
-            }
-        }
-        if (leuTitulo)
-            cobranca.Titulos.push_back(titulo);
-        else
-            ++i;
+    // The file ends with the lot trailer and the file trailer; when they are missing, the details run to the
+    // end and the reading stops there, after the titles. A detail segment other than T and U is passed by.
+    const std::size_t total = linhasComConteudo(linhas);
+    std::size_t fim = total;
+    if (fim > 2 && tipoRegistro240(linhas[fim - 1]) == '9')
+        --fim;
+    if (fim > 2 && tipoRegistro240(linhas[fim - 1]) == '5')
+        --fim;
+    const auto inicio = linhas.begin() + 2;
+    reservarTitulos(cobranca,
+                    static_cast<std::size_t>(std::count_if(
+                        inicio, linhas.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(fim, 2)),
+                        [](const std::string& registro) { return ehSegmento(registro, 'T'); })));
+    const auto lerSegmento = [&](std::size_t i, std::span<const CampoRetorno> layout) {
+        const int linha = static_cast<int>(i) + 1;
+        exigirTamanho(linhas[i], 240, linha);
+        lerRegistro(layout, linhas[i], linha, contexto);
+    };
+    for (std::size_t i = 2; i < fim; ++i) {
+        if (ehSegmento(linhas[i], 'U'))
+            throw ErroArquivo("Segmento U da linha " + std::to_string(i + 1) +
+                                  " sem o segmento T do seu título na linha anterior",
+                              static_cast<int>(i) + 1);
+        if (!ehSegmento(linhas[i], 'T'))
+            continue;
+        lerSegmento(i, segmentoT);
+        if (i + 1 < fim && ehSegmento(linhas[i + 1], 'U'))
+            lerSegmento(++i, segmentoU);
+        cobranca.Titulos.push_back(titulo);
     }
+    exigirTrailers(linhas, total, laCNAB240);
     return true;
 }
 

@@ -33,47 +33,48 @@ std::string digitoNossoNumero(const ContextoRemessa& c) {
 constexpr CampoRemessa cabecalhoRemessa[] = {
     campoConstante(1, "01REMESSA01"),
     campoTexto(12, 15, [](const ContextoRemessa&) -> std::string { return "COBRANCA"; }),
-    campoNumero(27, 4, fonte::agencia),
-    campoNumero(31, 11, fonte::numeroConta),
+    campoNumero(27, 4, "Agência", fonte::agencia),
+    campoNumero(31, 11, "Conta", fonte::numeroConta),
     campoTexto(42, 1, fonte::digitoConta),
     campoBrancos(43, 4),
     campoTexto(47, 30, fonte::nomeCedente),
-    campoNumero(77, 3, fonte::codigoBanco),
+    campoNumero(77, 3, "Código do banco", fonte::codigoBanco),
     campoTexto(80, 15, [](const ContextoRemessa&) -> std::string { return "C ECON FEDERAL"; }),
     campoData(95, 6, fonte::dataArquivo),
     campoBrancos(101, 289),
-    campoNumero(390, 5, [](const ContextoRemessa& c) { return std::to_string(c.cobranca.NumeroArquivo); }),
+    campoNumero(390, 5, "Número do arquivo",
+                [](const ContextoRemessa& c) { return std::to_string(c.cobranca.NumeroArquivo); }),
     campoConstante(395, "000001"),
 };
 
 constexpr CampoRemessa detalheRemessa[] = {
     campoConstante(1, "1"),
-    campoNumero(2, 2, fonte::inscricaoCedente400),
-    campoNumero(4, 14, fonte::documentoCedente),
-    campoNumero(18, 4, fonte::agencia),
-    campoNumero(22, 11, fonte::numeroConta),
+    campoNumero(2, 2, "Tipo de inscrição do cedente", fonte::inscricaoCedente400),
+    campoNumero(4, 14, "CPF/CNPJ do cedente", fonte::documentoCedente),
+    campoNumero(18, 4, "Agência", fonte::agencia),
+    campoNumero(22, 11, "Conta", fonte::numeroConta),
     campoTexto(33, 1, fonte::digitoConta),
     campoBrancos(34, 2),
     campoConstante(36, "00"),
     campoTexto(38, 25, fonte::seuNumero),
-    campoNumero(63, 10, fonte::nossoNumero),
+    campoNumero(63, 10, "Nosso número", fonte::nossoNumero),
     campoTexto(73, 1, digitoNossoNumero),
     campoBrancos(74, 3),
     campoTexto(77, 30, instrucoesEmUmaLinha),
-    campoNumero(107, 2, fonte::carteira),
+    campoNumero(107, 2, "Carteira", fonte::carteira),
     campoConstante(109, "01"),
     campoTexto(111, 10, fonte::seuNumero),
     campoData(121, 6, fonte::vencimento),
     campoValor(127, 13, fonte::valorDocumento),
-    campoNumero(140, 3, fonte::codigoBanco),
+    campoNumero(140, 3, "Código do banco", fonte::codigoBanco),
     campoZeros(143, 5),
     campoConstante(148, "09"),
     campoConstante(150, "N"),
     campoData(151, 6, fonte::dataDocumento),
     campoBrancos(157, 4),
     campoZeros(161, 58),
-    campoNumero(219, 2, fonte::inscricaoSacado400),
-    campoNumero(221, 14, fonte::documentoSacado),
+    campoNumero(219, 2, "Tipo de inscrição do sacado", fonte::inscricaoSacado400),
+    campoNumero(221, 14, "CPF/CNPJ do sacado", fonte::documentoSacado),
     campoTexto(235, 40, fonte::nomeSacado),
     campoTexto(275, 40, fonte::enderecoSacado),
     campoTexto(315, 12, fonte::bairroSacado),
@@ -84,7 +85,7 @@ constexpr CampoRemessa detalheRemessa[] = {
     campoBrancos(368, 22),
     campoConstante(390, "0000"),
     campoConstante(394, "1"),
-    campoNumero(395, 6, fonte::sequenciaDetalhe),
+    campoNumero(395, 6, "Número sequencial do registro", fonte::sequenciaDetalhe),
 };
 
 constexpr CampoRetorno cabecalhoRetorno[] = {
@@ -173,16 +174,7 @@ bool lerRetornoCaixa400(TBolCobranca& cobranca, const std::vector<std::string>& 
     titulo.Cedente.ContaBancaria.Banco.SetCodigo(codigoCaixa);
     ContextoRetorno contexto{cobranca, titulo};
     lerRegistro(cabecalhoRetorno, cabecalho, 1, contexto);
-    reservarTitulos(cobranca, linhas.size());
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& registro = linhas[i];
-        if (!registro.starts_with('1'))
-            continue;
-        const int linha = static_cast<int>(i) + 1;
-        exigirTamanho(registro, 400, linha);
-        lerRegistro(detalheRetorno, registro, linha, contexto);
-        cobranca.Titulos.push_back(titulo);
-    }
+    lerDetalhesCnab400(detalheRetorno, linhas, contexto);
     return true;
 }
 

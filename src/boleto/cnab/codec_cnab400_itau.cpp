@@ -13,13 +13,13 @@ namespace {
 constexpr CampoRemessa cabecalhoRemessa[] = {
     campoConstante(1, "01REMESSA01"),
     campoTexto(12, 15, [](const ContextoRemessa&) -> std::string { return "COBRANCA"; }),
-    campoNumero(27, 4, fonte::agencia),
+    campoNumero(27, 4, "Agência", fonte::agencia),
     campoConstante(31, "00"),
-    campoNumero(33, 5, fonte::numeroConta),
+    campoNumero(33, 5, "Conta", fonte::numeroConta),
     campoTexto(38, 1, fonte::digitoConta),
     campoBrancos(39, 8),
     campoTexto(47, 30, fonte::nomeCedente),
-    campoNumero(77, 3, fonte::codigoBanco),
+    campoNumero(77, 3, "Código do banco", fonte::codigoBanco),
     campoTexto(80, 15, fonte::nomeBanco),
     campoData(95, 6, fonte::dataArquivo),
     campoBrancos(101, 294),
@@ -28,26 +28,28 @@ constexpr CampoRemessa cabecalhoRemessa[] = {
 
 constexpr CampoRemessa detalheRemessa[] = {
     campoConstante(1, "1"),
-    campoNumero(2, 2, fonte::inscricaoCedente400),
-    campoNumero(4, 14, fonte::documentoCedente),
-    campoNumero(18, 4, fonte::agencia),
+    campoNumero(2, 2, "Tipo de inscrição do cedente", fonte::inscricaoCedente400),
+    campoNumero(4, 14, "CPF/CNPJ do cedente", fonte::documentoCedente),
+    campoNumero(18, 4, "Agência", fonte::agencia),
     campoConstante(22, "00"),
-    campoNumero(24, 5, fonte::numeroConta),
+    campoNumero(24, 5, "Conta", fonte::numeroConta),
     campoTexto(29, 1, fonte::digitoConta),
     campoBrancos(30, 8),
     campoTexto(38, 25, fonte::seuNumero),
-    campoNumero(63, 8, fonte::nossoNumero),
+    campoNumero(63, 8, "Nosso número", fonte::nossoNumero),
     campoZeros(71, 13),
-    campoNumero(84, 3, fonte::carteira),
+    campoNumero(84, 3, "Carteira", fonte::carteira),
     campoBrancos(87, 21),
     campoConstante(108, "I"),
-    campoNumero(109, 2, [](const ContextoRemessa& c) { return codigoOcorrenciaRemessa341(c.titulo); }),
+    campoNumero(109, 2, "Código de ocorrência",
+                [](const ContextoRemessa& c) { return codigoOcorrenciaRemessa341(c.titulo); }),
     campoTexto(111, 10, fonte::numeroDocumento),
     campoData(121, 6, fonte::vencimento),
     campoValor(127, 13, fonte::valorDocumento),
-    campoNumero(140, 3, fonte::codigoBanco),
+    campoNumero(140, 3, "Código do banco", fonte::codigoBanco),
     campoZeros(143, 5),
-    campoNumero(148, 2, [](const ContextoRemessa& c) { return codigoEspecie341(c.titulo.EspecieDocumento); }),
+    campoNumero(148, 2, "Espécie do documento",
+                [](const ContextoRemessa& c) { return codigoEspecie341(c.titulo.EspecieDocumento); }),
     campoTexto(150, 1, fonte::aceite),
     campoData(151, 6, fonte::dataDocumento),
     campoBrancos(157, 4),
@@ -56,8 +58,8 @@ constexpr CampoRemessa detalheRemessa[] = {
     campoValor(180, 13, fonte::valorDesconto),
     campoValor(193, 13, fonte::valorIOF),
     campoValor(206, 13, fonte::valorAbatimento),
-    campoNumero(219, 2, fonte::inscricaoSacado400),
-    campoNumero(221, 14, fonte::documentoSacado),
+    campoNumero(219, 2, "Tipo de inscrição do sacado", fonte::inscricaoSacado400),
+    campoNumero(221, 14, "CPF/CNPJ do sacado", fonte::documentoSacado),
     campoTexto(235, 30, fonte::nomeSacado),
     campoBrancos(265, 10),
     campoTexto(275, 40, fonte::enderecoSacado),
@@ -66,7 +68,7 @@ constexpr CampoRemessa detalheRemessa[] = {
     campoTexto(335, 15, fonte::cidadeSacado),
     campoFormatado(350, 2, fonte::estadoSacado),
     campoBrancos(352, 43),
-    campoNumero(395, 6, fonte::sequenciaDetalhe),
+    campoNumero(395, 6, "Número sequencial do registro", fonte::sequenciaDetalhe),
 };
 
 constexpr std::string_view identificacaoRetorno = "02RETORNO01COBRANCA";
@@ -160,16 +162,7 @@ bool CodecCnab400Itau::LerRetorno(TBolCobranca& cobranca, const std::vector<std:
     titulo.Cedente.ContaBancaria.Banco.SetCodigo(codigoBanco_);
     ContextoRetorno contexto{cobranca, titulo};
     lerRegistro(cabecalhoRetorno, cabecalho, 1, contexto);
-    reservarTitulos(cobranca, linhas.size());
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& registro = linhas[i];
-        if (!registro.starts_with('1'))
-            continue;
-        const int linha = static_cast<int>(i) + 1;
-        exigirTamanho(registro, 400, linha);
-        lerRegistro(detalheRetorno, registro, linha, contexto);
-        cobranca.Titulos.push_back(titulo);
-    }
+    lerDetalhesCnab400(detalheRetorno, linhas, contexto);
     return true;
 }
 

@@ -22,8 +22,15 @@ std::string conteudo(const CampoRemessa& campo, const ContextoRemessa& ctx) {
     switch (campo.tipo) {
     case TipoCampo::Constante:
         return std::string(campo.constante);
-    case TipoCampo::Numero:
-        return boleto::numero(campo.texto(ctx), largura);
+    case TipoCampo::Numero: {
+        const std::string valor = campo.texto(ctx);
+        try {
+            return numeroConferido(valor, largura, campo.nome, ctx.codigoBanco, campo.conteudo);
+        } catch (const Erro& erro) {
+            throw Erro(erro.what() + formatarMensagem(" - Nosso número: %s / Seu número: %s",
+                                                      {ctx.titulo.NossoNumero, ctx.titulo.SeuNumero}));
+        }
+    }
     case TipoCampo::Texto:
         return boleto::texto(campo.texto(ctx), largura);
     case TipoCampo::Valor:
@@ -66,7 +73,7 @@ std::string trailerCnab400(const ContextoRemessa& ctx) {
     static constexpr CampoRemessa layout[] = {
         campoConstante(1, "9"),
         campoBrancos(2, 393),
-        campoNumero(395, 6, fonte::sequenciaTrailer),
+        campoNumero(395, 6, "Número sequencial do registro", fonte::sequenciaTrailer),
     };
     return montarRegistro(layout, 400, ctx);
 }

@@ -3,6 +3,7 @@
 // Remittance records described position for position: each record layout is a table of fields (first
 // position, width, kind, source), and one routine turns a table into a fixed-width record.
 
+#include "boleto/engine/formatting.h"
 #include "boleto/engine/model.h"
 
 #include <span>
@@ -23,7 +24,7 @@ struct ContextoRemessa {
 
 enum class TipoCampo {
     Constante, // fixed text of exactly the field's width
-    Numero,    // right-aligned, zeros on the left; a longer value keeps its rightmost characters
+    Numero,    // right-aligned, zeros on the left; a value too long for the field is refused, never cut
     Texto,     // left-aligned, blanks on the right, cut to the width
     Valor,     // amount in whole cents, zeros on the left
     Data,      // ddmmyy (width 6) or ddmmyyyy (width 8); zeros when the date is not set
@@ -41,6 +42,8 @@ struct CampoRemessa {
     std::string (*texto)(const ContextoRemessa&) = nullptr;
     Currency (*valor)(const ContextoRemessa&) = nullptr;
     DateTime (*data)(const ContextoRemessa&) = nullptr;
+    std::string_view nome = {}; // a number field's name in the messages that refuse its value
+    ConteudoCampo conteudo = ConteudoCampo::Digitos;
 };
 
 using FonteTexto = std::string (*)(const ContextoRemessa&);
@@ -56,8 +59,9 @@ constexpr CampoRemessa campoBrancos(int posicao, int largura) {
 constexpr CampoRemessa campoZeros(int posicao, int largura) {
     return {posicao, largura, TipoCampo::Zeros, {}};
 }
-constexpr CampoRemessa campoNumero(int posicao, int largura, FonteTexto fonte) {
-    return {posicao, largura, TipoCampo::Numero, {}, fonte};
+constexpr CampoRemessa campoNumero(int posicao, int largura, std::string_view nome, FonteTexto fonte,
+                                   ConteudoCampo conteudo = ConteudoCampo::Digitos) {
+    return {posicao, largura, TipoCampo::Numero, {}, fonte, nullptr, nullptr, nome, conteudo};
 }
 constexpr CampoRemessa campoTexto(int posicao, int largura, FonteTexto fonte) {
     return {posicao, largura, TipoCampo::Texto, {}, fonte};
@@ -76,7 +80,8 @@ constexpr CampoRemessa campoHora(int posicao, FonteData fonte) {
 }
 
 // The record of a layout whose fields must follow one another from position 1 to the record width.
-// Throws boleto::Erro when an amount does not fit its field or is negative.
+// Throws boleto::Erro, naming the title, when an amount does not fit its field or is negative and when a
+// number field's value does not fit its field or holds what the field cannot.
 std::string montarRegistro(std::span<const CampoRemessa> layout, std::size_t largura,
                            const ContextoRemessa& ctx);
 

@@ -1,8 +1,10 @@
 #include "boleto/cnab/registro_retorno.h"
 
 #include "boleto/cnab/erro_arquivo.h"
+#include "boleto/cnab/verificacao_arquivo.h"
 #include "boleto/engine/formatting.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <sys/mman.h>
@@ -133,6 +135,25 @@ void exigirTamanho(std::string_view registro, std::size_t largura, int linha) {
                               std::to_string(registro.size()) + " caracteres; o layout pede " +
                               std::to_string(largura),
                           linha);
+}
+
+void lerDetalhesCnab400(std::span<const CampoRetorno> detalhe, const std::vector<std::string>& linhas,
+                        ContextoRetorno& ctx) {
+    const std::size_t total = linhasComConteudo(linhas);
+    const std::size_t fim = total >= 2 && linhas[total - 1].starts_with('9') ? total - 1 : total;
+    const auto ehDetalhe = [](const std::string& registro) { return registro.starts_with('1'); };
+    reservarTitulos(ctx.cobranca,
+                    static_cast<std::size_t>(std::count_if(
+                        linhas.begin() + 1, linhas.begin() + static_cast<std::ptrdiff_t>(fim), ehDetalhe)));
+    for (std::size_t i = 1; i < fim; ++i) {
+        if (!ehDetalhe(linhas[i]))
+            continue;
+        const int linha = static_cast<int>(i) + 1;
+        exigirTamanho(linhas[i], 400, linha);
+        lerRegistro(detalhe, linhas[i], linha, ctx);
+        ctx.cobranca.Titulos.push_back(ctx.titulo);
+    }
+    exigirTrailers(linhas, total, laCNAB400);
 }
 
 void reservarTitulos(TBolCobranca& cobranca, std::size_t quantidade) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace boleto::cnab {
 
@@ -60,6 +61,13 @@ void exigirTamanho(std::string_view registro, std::size_t largura, int linha);
 // Positions primeira to primeira + largura - 1 (from 1) of a record, or fewer characters when the record
 // ends before them.
 std::string_view posicoes(std::string_view registro, std::size_t primeira, std::size_t largura);
+
+// Reads a CNAB 400 return after its header: each detail record (type 1) fills the working title and adds a
+// copy of it to the batch; records of other types are passed by. The file must end with its trailer (type
+// 9, blank lines after it aside): without it, or with a trailer whose count disagrees, the titles read stay
+// in the batch and cnab::ErroArquivo names the line.
+void lerDetalhesCnab400(std::span<const CampoRetorno> detalhe, const std::vector<std::string>& linhas,
+                        ContextoRetorno& ctx);
 
 // Makes room in the batch's Titulos for up to quantidade titles read from a return, so that adding them
 // never moves the titles already read.

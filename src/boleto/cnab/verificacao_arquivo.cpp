@@ -1,5 +1,10 @@
 #include "boleto/cnab/verificacao_arquivo.h"
 
+#include "boleto/cnab/erro_arquivo.h"
+#include "boleto/cnab/registro_retorno.h"
+#include "boleto/engine/formatting.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace boleto::cnab {
@@ -7,6 +12,7 @@ namespace boleto::cnab {
 namespace {
 
 constexpr std::string_view tiposCnab240 = "0123459";
+constexpr std::string_view arquivoIncompleto = ": o arquivo está incompleto; peça ao banco o arquivo inteiro";
 
 // The record type of a line, or an empty text when the layout knows it.
 std::string tipoDesconhecido(const std::string& registro, TLayoutArquivo layout) {
@@ -22,7 +28,109 @@ std::string tipoDesconhecido(const std::string& registro, TLayoutArquivo layout)
     return {};
 }
 
+char segmento240(const std::string& registro) {
+    return tipoRegistro240(registro) == '3' && registro.size() >= 14 ? registro[13] : ' ';
+}
+
+// A count a trailer carries at the given positions, checked against the file when the field is filled.
+void conferirContagem(std::vector<ProblemaRegistro>& problemas, const std::string& trailer, int linha,
+                      std::size_t primeira, std::size_t largura, std::string_view oQue, std::string_view onde,
+                      std::size_t esperado) {
+    const std::string_view campo = posicoes(trailer, primeira, largura);
+    if (aparar(campo).empty())
+        return;
+    if (somenteDigitos(campo) && std::stoull(std::string(campo)) == esperado)
+        return;
+    problemas.push_back({linha, "O trailer informa \"" + std::string(campo) + "\" " + std::string(oQue) +
+                                    " (posições " + std::to_string(primeira) + " a " +
+                                    std::to_string(primeira + largura - 1) + "); " + std::string(onde) +
+                                    " tem " + std::to_string(esperado)});
+}
+
+void trailersCnab400(std::vector<ProblemaRegistro>& problemas, const std::vector<std::string>& linhas,
+                     std::size_t total) {
+    const int ultima = static_cast<int>(std::max<std::size_t>(total, 1));
+    if (total < 2 || !linhas[total - 1].starts_with('9')) {
+        problemas.push_back({ultima, "O arquivo termina na linha " + std::to_string(ultima) +
+                                         " sem o registro trailer (tipo 9)" +
+                                         std::string(arquivoIncompleto)});
+        return;
+    }
+    conferirContagem(problemas, linhas[total - 1], ultima, 395, 6, "como número de registros", "o arquivo",
+                     total);
+}
+
+void trailersCnab240(std::vector<ProblemaRegistro>& problemas, const std::vector<std::string>& linhas,
+                     std::size_t total) {
+    const int ultima = static_cast<int>(std::max<std::size_t>(total, 1));
+    if (total < 2 || tipoRegistro240(linhas[total - 1]) != '9') {
+        problemas.push_back({ultima, "O arquivo termina na linha " + std::to_string(ultima) +
+                                         " sem o trailer de arquivo (registro tipo 9)" +
+                                         std::string(arquivoIncompleto)});
+        return;
+    }
+    const std::size_t trailerLote = total - 2;
+    if (total < 3 || tipoRegistro240(linhas[trailerLote]) != '5') {
+        problemas.push_back(
+            {ultima - 1, "Falta o trailer de lote (registro tipo 5) antes do trailer de arquivo" +
+                             std::string(arquivoIncompleto)});
+        return;
+    }
+    // The lot runs from its header (type 1) to its trailer.
+    std::size_t cabecalhoLote = trailerLote;
+    while (cabecalhoLote > 0 && tipoRegistro240(linhas[cabecalhoLote]) != '1')
+        --cabecalhoLote;
+    if (tipoRegistro240(linhas[cabecalhoLote]) == '1')
+        conferirContagem(problemas, linhas[trailerLote], ultima - 1, 18, 6,
+                         "como número de registros do lote", "o lote", trailerLote - cabecalhoLote + 1);
+    const std::size_t lotes = static_cast<std::size_t>(
+        std::count_if(linhas.begin(), linhas.begin() + static_cast<std::ptrdiff_t>(total),
+                      [](const std::string& registro) { return tipoRegistro240(registro) == '1'; }));
+    conferirContagem(problemas, linhas[total - 1], ultima, 18, 6, "como número de lotes", "o arquivo", lotes);
+    conferirContagem(problemas, linhas[total - 1], ultima, 24, 6, "como número de registros", "o arquivo",
+                     total);
+}
+
+// Each title of a CNAB 240 return is a segment T followed by its segment U.
+void paresTU(std::vector<ProblemaRegistro>& problemas, const std::vector<std::string>& linhas) {
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const int linha = static_cast<int>(i) + 1;
+        const char segmento = segmento240(linhas[i]);
+        if (segmento == 'T' && (i + 1 == linhas.size() || segmento240(linhas[i + 1]) != 'U'))
+            problemas.push_back({linha, "Segmento T sem o segmento U do mesmo título na linha seguinte"});
+        if (segmento == 'U' && (i == 0 || segmento240(linhas[i - 1]) != 'T'))
+            problemas.push_back({linha, "Segmento U sem o segmento T do seu título na linha anterior"});
+    }
+}
+
 } // namespace
+
+char tipoRegistro240(std::string_view registro) {
+    return registro.size() >= 8 ? registro[7] : ' ';
+}
+
+std::size_t linhasComConteudo(const std::vector<std::string>& linhas) {
+    std::size_t total = linhas.size();
+    while (total > 0 && aparar(linhas[total - 1]).empty())
+        --total;
+    return total;
+}
+
+std::vector<ProblemaRegistro> problemasDosTrailers(const std::vector<std::string>& linhas, std::size_t total,
+                                                   TLayoutArquivo layout) {
+    std::vector<ProblemaRegistro> problemas;
+    if (layout == laCNAB400)
+        trailersCnab400(problemas, linhas, total);
+    else if (layout == laCNAB240)
+        trailersCnab240(problemas, linhas, total);
+    return problemas;
+}
+
+void exigirTrailers(const std::vector<std::string>& linhas, std::size_t total, TLayoutArquivo layout) {
+    const std::vector<ProblemaRegistro> problemas = problemasDosTrailers(linhas, total, layout);
+    if (!problemas.empty())
+        throw ErroArquivo(problemas.front().descricao, problemas.front().linha);
+}
 
 VerificacaoArquivo verificarArquivo(const std::vector<std::string>& linhas) {
     VerificacaoArquivo resultado;
@@ -37,15 +145,21 @@ VerificacaoArquivo verificarArquivo(const std::vector<std::string>& linhas) {
         return resultado;
     }
     resultado.layout = largura == 240 ? laCNAB240 : laCNAB400;
+    auto& problemas = resultado.problemas;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const int linha = static_cast<int>(i) + 1;
         if (linhas[i].size() != largura)
-            resultado.problemas.push_back({linha, "Registro de " + std::to_string(linhas[i].size()) +
-                                                      " caracteres; o layout pede " +
-                                                      std::to_string(largura)});
+            problemas.push_back({linha, "Registro de " + std::to_string(linhas[i].size()) +
+                                            " caracteres; o layout pede " + std::to_string(largura)});
         else if (const std::string tipo = tipoDesconhecido(linhas[i], resultado.layout); !tipo.empty())
-            resultado.problemas.push_back({linha, tipo});
+            problemas.push_back({linha, tipo});
     }
+    if (resultado.layout == laCNAB240)
+        paresTU(problemas, linhas);
+    const auto trailers = problemasDosTrailers(linhas, linhasComConteudo(linhas), resultado.layout);
+    problemas.insert(problemas.end(), trailers.begin(), trailers.end());
+    std::stable_sort(problemas.begin(), problemas.end(),
+                     [](const ProblemaRegistro& a, const ProblemaRegistro& b) { return a.linha < b.linha; });
     return resultado;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A check of a remittance or return file's shape: every record as long as the layout's records, and of a
-// record type the layout knows.
+// A check of a remittance or return file's shape: every record as long as the layout's records and of a
+// record type the layout knows, the trailer records that end the file with the counts they carry, and the
+// segments T and U of each CNAB 240 return title in pairs.
 
 #include "boleto/engine/model.h"
 
@@ -16,10 +17,25 @@ struct ProblemaRegistro {
 };
 
 struct VerificacaoArquivo {
-    TLayoutArquivo layout = laOutro; // from the length of the first record
-    std::vector<ProblemaRegistro> problemas;
+    TLayoutArquivo layout = laOutro;         // from the length of the first record
+    std::vector<ProblemaRegistro> problemas; // in line order
 };
 
 VerificacaoArquivo verificarArquivo(const std::vector<std::string>& linhas);
+
+// The number of lines up to the last one that is not blank: blank lines at the end of a file are no records.
+std::size_t linhasComConteudo(const std::vector<std::string>& linhas);
+
+// The problems of the trailer records that must end the first `total` lines: a trailer of type 9 for CNAB
+// 400, whose sequence number (positions 395-400, when filled) is the number of records; for CNAB 240 a lot
+// trailer (type 5) and then a file trailer (type 9), whose counts (when filled) must match the file.
+std::vector<ProblemaRegistro> problemasDosTrailers(const std::vector<std::string>& linhas, std::size_t total,
+                                                   TLayoutArquivo layout);
+
+// Throws cnab::ErroArquivo with the first problem of the trailers, at its line.
+void exigirTrailers(const std::vector<std::string>& linhas, std::size_t total, TLayoutArquivo layout);
+
+// The record type of a CNAB 240 record (position 8), or a blank for a record too short to have one.
+char tipoRegistro240(std::string_view registro);
 
 } // namespace boleto::cnab

@@ -29,8 +29,12 @@ std::string fatorVencimento(const DateTime& vencimento) {
         return "0000"; // a slip without a due date
     const sys_days dia = vencimento.date();
     const long long fator = dia >= kBaseNova ? (dia - kBaseNova).count() + 1000 : (dia - kBaseAntiga).count();
-    if (fator < 0 || fator > 9999)
-        throw Erro("Data de vencimento fora do intervalo do código de barras: " + vencimento.formatDate());
+    // Factor 0000 means "no due date", so the first day the factor carries is the day after its base.
+    if (fator < 1 || fator > 9999)
+        throw Erro("Data de vencimento " + vencimento.formatDate() +
+                   " fora do intervalo do código de barras: informe uma data de " +
+                   DateTime::fromDays(kBaseAntiga + days(1)).formatDate() + " a " +
+                   DateTime::fromDays(kBaseNova + days(9999 - 1000)).formatDate());
     return quatroDigitos(fator);
 }
 
@@ -43,7 +47,12 @@ std::string montarCodigoBarra(std::string_view codigoBanco, const DateTime& venc
     if (valor.cents() < 0 || valor.cents() > kMaiorValorEmCentavos)
         throw Erro("Valor do documento fora do limite do código de barras: " + valor.format());
     digitos += numero(std::to_string(valor.cents()), 10);
-    digitos += numero(campoLivre, 25);
+    if (campoLivre.size() != 25 || !somenteDigitos(campoLivre))
+        throw Erro(
+            formatarMensagem("Campo livre do código de barras do banco %s inválido: \"%s\" (25 dígitos "
+                             "esperados)",
+                             {codigoBanco, campoLivre}));
+    digitos += campoLivre;
     const char digitoGeral = static_cast<char>('0' + digitoGeralCodigoBarra(digitos));
     digitos.insert(digitos.begin() + 4, digitoGeral);
     return digitos;

@@ -1,8 +1,8 @@
 #include "boleto/engine/barcode_image.h"
 
+#include "boleto/engine/errors.h"
 #include "boleto/engine/gui_application.h"
 
-#include <QFont>
 #include <QPainter>
 
 namespace boleto {
@@ -25,9 +25,10 @@ bool codificavel(std::string_view codigo) {
 
 } // namespace
 
-std::optional<std::vector<Interleaved2of5::Barra>> Interleaved2of5::barras(std::string_view codigo) {
+std::vector<Interleaved2of5::Barra> Interleaved2of5::barras(std::string_view codigo) {
     if (!codificavel(codigo))
-        return std::nullopt;
+        throw Erro("O código de barras \"" + std::string(codigo) +
+                   "\" não pode ser impresso: ele precisa de um número par de dígitos, sem letras");
     std::vector<Barra> result;
     int x = 0;
     // Start: narrow bar, narrow space, narrow bar, narrow space.
@@ -55,20 +56,11 @@ int Interleaved2of5::larguraEmUnidades(std::string_view codigo) {
 }
 
 void Interleaved2of5::desenhar(QPainter& painter, const QRectF& area, std::string_view codigo) {
+    const std::vector<Barra> lista = barras(codigo);
     painter.save();
     painter.fillRect(area, Qt::white);
-    const auto lista = barras(codigo);
-    if (!lista) {
-        QFont fonte("Liberation Sans");
-        fonte.setPointSizeF(12);
-        painter.setFont(fonte);
-        painter.setPen(Qt::black);
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("Erro"));
-        painter.restore();
-        return;
-    }
     const double unidade = area.width() / larguraEmUnidades(codigo);
-    for (const Barra& b : *lista)
+    for (const Barra& b : lista)
         painter.fillRect(
             QRectF(area.left() + b.inicio * unidade, area.top(), b.largura * unidade, area.height()),
             Qt::black);
@@ -76,8 +68,9 @@ void Interleaved2of5::desenhar(QPainter& painter, const QRectF& area, std::strin
 }
 
 QImage Interleaved2of5::imagem(std::string_view codigo, int unitPixels) {
+    barras(codigo);
     garantirAplicacaoGrafica();
-    const int largura = codificavel(codigo) ? larguraEmUnidades(codigo) : 120;
+    const int largura = larguraEmUnidades(codigo);
     QImage image(largura * unitPixels, kAltura * unitPixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

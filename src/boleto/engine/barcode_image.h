@@ -1,12 +1,12 @@
 #pragma once
 
 // The Interleaved 2 of 5 image of a bar code: narrow elements one unit wide, wide elements three, bars 50
-// units high, black on white. A code with a non-digit (or an odd number of digits) shows the text "Erro".
+// units high, black on white. A code with a non-digit (or an odd number of digits) cannot be drawn: the
+// painting raises boleto::Erro instead of leaving a slip without a bar code.
 
 #include <QImage>
 #include <QRectF>
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +23,8 @@ public:
         int largura; // 1 or 3 units
     };
 
-    // The bars of the code, or nothing when the code cannot be encoded.
-    static std::optional<std::vector<Barra>> barras(std::string_view codigo);
+    // The bars of the code; throws boleto::Erro when the code cannot be encoded.
+    static std::vector<Barra> barras(std::string_view codigo);
 
     // The width of the whole symbol in units (start, digit pairs and stop).
     static int larguraEmUnidades(std::string_view codigo);
@@ -32,7 +32,8 @@ public:
     // Paints the symbol into area, one unit being area.width() / larguraEmUnidades wide.
     static void desenhar(QPainter& painter, const QRectF& area, std::string_view codigo);
 
-    // The symbol as an image, unitPixels pixels per unit.
+    // The symbol as an image, unitPixels pixels per unit. Throws boleto::Erro when the code cannot be
+    // encoded.
     static QImage imagem(std::string_view codigo, int unitPixels);
 };
 

@@ -1,6 +1,7 @@
 #include "boleto/engine/currency.h"
 
 #include "boleto/engine/errors.h"
+#include "boleto/engine/formatting.h"
 
 #include <limits>
 
@@ -9,57 +10,59 @@ namespace boleto {
 namespace {
 
 [[noreturn]] void valorInvalido(std::string_view text) {
-    throw Erro("Valor inválido: \"" + std::string(text) + "\"");
+    throw Erro("Valor inválido: \"" + std::string(text) +
+               "\"; escreva o valor com vírgula antes dos centavos (no máximo duas casas) e pontos só entre "
+               "grupos de três dígitos, como 1.234,56 ou 1234,56");
+}
+
+// The whole part: digits, or groups of three digits after a first group of one to three, joined by dots.
+bool parteInteiraValida(std::string_view inteira) {
+    if (inteira.empty())
+        return false;
+    const std::size_t primeiroPonto = inteira.find('.');
+    if (primeiroPonto == std::string_view::npos)
+        return somenteDigitos(inteira);
+    if (primeiroPonto == 0 || primeiroPonto > 3 || !somenteDigitos(inteira.substr(0, primeiroPonto)))
+        return false;
+    for (std::size_t grupo = primeiroPonto; grupo < inteira.size(); grupo += 4)
+        if (inteira[grupo] != '.' || grupo + 4 > inteira.size() ||
+            !somenteDigitos(inteira.substr(grupo + 1, 3)))
+            return false;
+    return true;
 }
 
 } // namespace
 
 Currency Currency::parse(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    const std::string_view original = text;
+    const std::string_view original = aparar(text);
+    text = original;
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    const bool commaDecimal = text.find(',') != std::string_view::npos;
-    const char decimalSeparator = commaDecimal ? ',' : '.';
-    std::int64_t units = 0;
-    std::int64_t fraction = 0;
-    int decimals = 0;
-    bool inFraction = false;
-    bool anyDigit = false;
-    constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max() / kScale / 10;
-    for (char c : text) {
-        if (c == decimalSeparator) {
-            if (inFraction)
-                valorInvalido(original);
-            inFraction = true;
-        } else if (commaDecimal && c == '.' && !inFraction) {
-            continue; // thousands grouping
-        } else if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (inFraction) {
-                if (++decimals > 4)
-                    valorInvalido(original);
-                fraction = fraction * 10 + (c - '0');
-            } else {
-                if (units > kMaxUnits)
-                    valorInvalido(original);
-                units = units * 10 + (c - '0');
-            }
-        } else {
-            valorInvalido(original);
-        }
-    }
-    if (!anyDigit)
+    const std::size_t virgula = text.find(',');
+    const std::string_view inteira = text.substr(0, virgula);
+    const std::string_view decimais =
+        virgula == std::string_view::npos ? std::string_view() : text.substr(virgula + 1);
+    if (!parteInteiraValida(inteira) ||
+        (virgula != std::string_view::npos &&
+         (decimais.empty() || decimais.size() > 2 || !somenteDigitos(decimais))))
         valorInvalido(original);
-    for (int i = decimals; i < 4; ++i)
-        fraction *= 10;
-    const std::int64_t raw = units * kScale + fraction;
+
+    constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max() / kScale / 10;
+    std::int64_t units = 0;
+    for (char c : inteira) {
+        if (c == '.')
+            continue;
+        if (units > kMaxUnits)
+            valorInvalido(original);
+        units = units * 10 + (c - '0');
+    }
+    std::int64_t cents = 0;
+    for (std::size_t i = 0; i < 2; ++i)
+        cents = cents * 10 + (i < decimais.size() ? decimais[i] - '0' : 0);
+    const std::int64_t raw = units * kScale + cents * 100;
     return Currency(negative ? -raw : raw);
 }
 

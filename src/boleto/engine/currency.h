@@ -19,8 +19,9 @@ public:
     static constexpr Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
     static constexpr Currency fromUnits(std::int64_t units) { return Currency(units * kScale); }
 
-    // Reads "1234,56", "1.234,56" (comma as decimal separator, dots grouping thousands) or "1234.56"
-    // (no comma: the dot is the decimal point). At most four decimals; throws boleto::Erro otherwise.
+    // Reads money text by the Brazilian rule: a comma before the cents, at most two decimals, and dots only
+    // between groups of three digits ("1234,56", "1.234,56", "1.234", "-12,5"). Anything else, "1.23" or
+    // "12,345" among them, throws boleto::Erro rather than being read one way or the other.
     static Currency parse(std::string_view text);
 
     constexpr std::int64_t raw() const { return value_; }

@@ -1,5 +1,8 @@
 #include "boleto/engine/formatting.h"
 
+#include "boleto/engine/errors.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace boleto {
@@ -99,6 +102,25 @@ std::string formatarCampo(std::string_view texto, std::size_t largura, Alinhamen
     else
         valor.insert(0, largura - valor.size(), pad);
     return valor;
+}
+
+std::string numeroConferido(std::string_view valor, std::size_t largura, std::string_view campo,
+                            std::string_view banco, ConteudoCampo conteudo) {
+    const std::string_view aparado = aparar(valor);
+    const std::string larguraTexto = std::to_string(largura);
+    if (conteudo == ConteudoCampo::Digitos && !aparado.empty() && !somenteDigitos(aparado))
+        throw Erro(formatarMensagem("%s \"%s\" tem o que não é dígito: o banco %s aceita até %s dígitos, sem "
+                                    "letras, espaços ou sinais",
+                                    {campo, aparado, banco, larguraTexto}));
+    const std::string normalizado = normalizarTexto(aparado);
+    const std::size_t posicoes =
+        normalizado.size() - std::min(normalizado.find_first_not_of('0'), normalizado.size());
+    if (posicoes > largura)
+        throw Erro(formatarMensagem("%s \"%s\" tem %s %s: o banco %s aceita até %s",
+                                    {campo, aparado, std::to_string(posicoes),
+                                     conteudo == ConteudoCampo::Digitos ? "dígitos" : "caracteres", banco,
+                                     larguraTexto}));
+    return numero(normalizado, largura);
 }
 
 bool somenteDigitos(std::string_view texto) {

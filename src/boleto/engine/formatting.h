@@ -29,6 +29,18 @@ inline std::string texto(std::string_view texto, std::size_t largura) {
     return formatarCampo(texto, largura, Alinhamento::Esquerda, ' ');
 }
 
+// What a number field of a bar code or file record may hold besides zeros on the left.
+enum class ConteudoCampo {
+    Digitos,      // an agency, account, nosso número: digits only
+    Alfanumerico, // a code the bank takes right-aligned with zeros, letters allowed
+};
+
+// A number field as numero() writes it, refused instead of cut: throws boleto::Erro naming the field, the
+// bank and the width when the trimmed value needs more positions than the width (zeros on the left
+// aside) or, for ConteudoCampo::Digitos, holds anything but digits. An empty value fills with zeros.
+std::string numeroConferido(std::string_view valor, std::size_t largura, std::string_view campo,
+                            std::string_view banco, ConteudoCampo conteudo = ConteudoCampo::Digitos);
+
 // Without the blanks and control characters at either end.
 std::string_view aparar(std::string_view texto);
 std::string trim(std::string_view texto);

@@ -6,6 +6,8 @@
 #include "boleto/engine/errors.h"
 #include "boleto/engine/formatting.h"
 
+#include <algorithm>
+
 namespace boleto {
 
 namespace {
@@ -26,7 +28,12 @@ std::unique_ptr<BancoPlugin> pluginDoTitulo(const TBolTitulo& titulo) {
 } // namespace
 
 void TBolBanco::SetCodigo(std::string_view codigo) {
-    codigo_ = numero(codigo, 3);
+    const std::string_view aparado = aparar(codigo);
+    const std::size_t inicio = std::min(aparado.find_first_not_of('0'), aparado.size());
+    if ((!aparado.empty() && !somenteDigitos(aparado)) || aparado.size() - inicio > 3)
+        throw Erro("Código do banco \"" + std::string(aparado) +
+                   "\" inválido: informe os 3 dígitos do banco");
+    codigo_ = numero(aparado, 3);
     if (codigo_ == "000")
         codigo_.clear();
 }

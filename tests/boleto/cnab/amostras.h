@@ -47,7 +47,7 @@ inline TBolTitulo tituloExemplo(std::string_view codigoBanco, int numero = 1) {
     t.SeuNumero = "SN" + std::to_string(numero);
     t.NossoNumero = std::to_string(10000 + numero);
     t.NumeroDocumento = "DOC" + std::to_string(numero);
-    t.Carteira = "109";
+    t.Carteira = codigoBanco == "104" ? "14" : "109"; // bank 104 writes wallets of two digits
     t.EspecieDocumento = edDuplicataMercantil;
     t.DataDocumento = DateTime::fromDate(2025, 3, 1);
     t.DataVencimento = DateTime::fromDate(2025, 3, 31);

@@ -58,7 +58,7 @@ TEST(LerLinhas, TheLinesDoNotDependOnWhereTheReadsOfTheFileEnd) {
         (std::filesystem::temp_directory_path() / ("varno_linhas_" + std::to_string(::getpid()))).string();
     std::ofstream(caminho, std::ios::binary) << conteudo;
 
-    const std::vector<std::size_t> lidas = comprimentos(lerLinhas(caminho));
+    const std::vector<std::size_t> lidas = comprimentos(lerLinhas(caminho, LimitesLeitura{}));
     std::filesystem::remove(caminho);
 
     EXPECT_THAT(lidas, SizeIs(quebras + 1));

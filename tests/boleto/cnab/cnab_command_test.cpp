@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,135 @@ TEST_F(CnabCommand, ReadShowsWhatWasReadAndWhereItStopped) {
               arquivo + ":3: \"00000000123X5\" não é um valor válido na linha 3, posições 153 a 165\n");
 }
 
+// CNAB 240 records of bank 104 with every amount zero, enough for the reader.
+const std::string cabecalho104 = registro(240, {{1, "104"}, {8, "0"}, {143, "2"}, {184, "00000001"}});
+const std::string lote104 = registro(240, {{1, "1040001"}, {8, "1"}, {9, "T01"}, {184, "00000001"}});
+std::string segmentoT104(const char* nossoNumero) {
+    return registro(240, {{1, "1040001"},
+                          {8, "3"},
+                          {14, "T"},
+                          {16, "06"},
+                          {47, nossoNumero},
+                          {82, std::string(15, '0')},
+                          {199, std::string(15, '0')}});
+}
+const std::string segmentoU104 = registro(
+    240, {{1, "1040001"}, {8, "3"}, {14, "U"}, {18, std::string(60, '0')}, {108, std::string(30, '0')}});
+const std::string trailerLote104 = registro(240, {{1, "1040001"}, {8, "5"}});
+const std::string trailerArquivo104 = registro(240, {{1, "10499999"}});
+
+// Damaged returns: the reading fails (exit 1) at the line where the damage is, naming it, and every title
+// read before it is listed, so that nothing is lost silently.
+TEST_F(CnabCommand, ReadOfADamagedReturnFailsAtItsLineAndListsEveryTitleBeforeIt) {
+    struct Caso {
+        std::vector<std::string> linhas;
+        std::vector<std::string> listados;
+        std::vector<std::string> ausentes;
+        std::string erro;
+    };
+    const Caso casos[] = {
+        {{cabecalho341, detalhe341("TITULO-A", "0000000012345"), detalhe341("TITULO-B", "0000000054321")},
+         {"TITULO-A", "TITULO-B"},
+         {},
+         ":3: O arquivo termina na linha 3 sem o registro trailer (tipo 9): o arquivo está incompleto; peça "
+         "ao "
+         "banco o arquivo inteiro"},
+        {{cabecalho104, lote104, segmentoT104("0000000011"), segmentoU104, segmentoU104,
+          segmentoT104("0000000033"), segmentoU104, trailerLote104, trailerArquivo104},
+         {"Nosso número     : 0000000011"},
+         {"0000000033"},
+         ":5: Segmento U da linha 5 sem o segmento T do seu título na linha anterior"},
+        {{cabecalho104, lote104, segmentoT104("0000000011"), segmentoU104, trailerLote104},
+         {"Nosso número     : 0000000011"},
+         {},
+         ":5: O arquivo termina na linha 5 sem o trailer de arquivo (registro tipo 9): o arquivo está "
+         "incompleto; "
+         "peça ao banco o arquivo inteiro"},
+    };
+    for (const Caso& caso : casos) {
+        gravar(caso.linhas);
+        const Saida saida = executar({"cnab", "read", arquivo});
+        EXPECT_EQ(saida.codigo, 1) << caso.erro;
+        EXPECT_EQ(saida.err, arquivo + caso.erro + "\n");
+        for (const std::string& listado : caso.listados)
+            EXPECT_THAT(saida.out, HasSubstr(listado));
+        for (const std::string& ausente : caso.ausentes)
+            EXPECT_THAT(saida.out, Not(HasSubstr(ausente)));
+    }
+}
+
+TEST_F(CnabCommand, CheckReportsMissingTrailersWrongCountsAndUnpairedSegments) {
+    struct Caso {
+        std::vector<std::string> linhas;
+        std::string problemas;
+    };
+    const Caso casos[] = {
+        {{cabecalho341, detalhe341("A", "0")},
+         ":2: O arquivo termina na linha 2 sem o registro trailer (tipo 9): o arquivo está incompleto; peça "
+         "ao "
+         "banco o arquivo inteiro\n"},
+        {{cabecalho341, detalhe341("A", "0"), registro(400, {{1, "9"}, {395, "000002"}})},
+         ":3: O trailer informa \"000002\" como número de registros (posições 395 a 400); o arquivo tem 3\n"},
+        {{cabecalho104, lote104, segmentoU104, segmentoT104("1"), trailerLote104,
+          registro(240, {{1, "10499999"}, {18, "000002"}})},
+         ":3: Segmento U sem o segmento T do seu título na linha anterior\n"
+         ":4: Segmento T sem o segmento U do mesmo título na linha seguinte\n"
+         ":6: O trailer informa \"000002\" como número de lotes (posições 18 a 23); o arquivo tem 1\n"},
+    };
+    for (const Caso& caso : casos) {
+        gravar(caso.linhas);
+        const Saida saida = executar({"cnab", "check", arquivo});
+        EXPECT_EQ(saida.codigo, 1) << caso.problemas;
+        std::string esperado;
+        for (std::size_t inicio = 0; inicio < caso.problemas.size();) {
+            const std::size_t fim = caso.problemas.find('\n', inicio) + 1;
+            esperado += arquivo + caso.problemas.substr(inicio, fim - inicio);
+            inicio = fim;
+        }
+        EXPECT_EQ(saida.out, esperado);
+    }
+}
+
+// Files that are no bank files are refused before they are held in memory: a line far longer than a
+// record, a great many short lines, or a size above the setting VARNO_CNAB_LIMITE_MB.
+TEST_F(CnabCommand, FilesFarFromABankFileAreRefusedWithAMessageThatSaysSo) {
+    struct Caso {
+        std::string conteudo;
+        std::string erro;
+    };
+    const Caso casos[] = {
+        {cabecalho341 + "\r\n" + std::string(5000, '1') + "\r\n",
+         ":2: A linha 2 passa de 1024 caracteres: registros CNAB têm 240 ou 400, e este não é um arquivo de "
+         "banco"},
+        {std::string(5000, '\n'), ":1001: Mais de 1000 linhas com menos de 240 caracteres: registros CNAB "
+                                  "têm 240 ou 400, e este não é um "
+                                  "arquivo de banco"},
+    };
+    for (const char* acao : {"read", "check"}) {
+        for (const Caso& caso : casos) {
+            std::ofstream(arquivo, std::ios::binary) << caso.conteudo;
+            const Saida saida = executar({"cnab", acao, arquivo});
+            EXPECT_EQ(saida.codigo, 1) << acao;
+            EXPECT_EQ(saida.err, arquivo + caso.erro + "\n") << acao;
+            EXPECT_EQ(saida.out.find("Valor documento"), std::string::npos);
+        }
+    }
+
+    std::ofstream(arquivo, std::ios::binary) << std::string((1 << 20) + 1, '9');
+    ::setenv("VARNO_CNAB_LIMITE_MB", "1", 1);
+    const Saida grande = executar({"cnab", "check", arquivo});
+    ::setenv("VARNO_CNAB_LIMITE_MB", "x", 1);
+    const Saida ajusteInvalido = executar({"cnab", "check", arquivo});
+    ::unsetenv("VARNO_CNAB_LIMITE_MB");
+    EXPECT_EQ(grande.codigo, 1);
+    EXPECT_EQ(grande.err, "O arquivo " + arquivo +
+                              " passa de 1 MB, muito mais do que um banco envia; se for mesmo um arquivo de "
+                              "banco, aumente o limite em VARNO_CNAB_LIMITE_MB\n");
+    EXPECT_EQ(ajusteInvalido.codigo, 1);
+    EXPECT_EQ(ajusteInvalido.err, "VARNO_CNAB_LIMITE_MB=\"x\" não é um tamanho válido: informe o limite dos "
+                                  "arquivos de banco em megabytes, como 256\n");
+}
+
 TEST_F(CnabCommand, ReadRefusesAForeignFile) {
     gravar({std::string(100, 'x'), "", ""});
     const Saida saida = executar({"cnab", "read", arquivo});
@@ -114,7 +244,8 @@ TEST_F(CnabCommand, CheckKnowsTheCnab240RecordTypesAndSegments) {
     const Saida saida = executar({"cnab", "check", arquivo});
 
     EXPECT_EQ(saida.codigo, 1);
-    EXPECT_EQ(saida.out, arquivo + ":4: Segmento de detalhe desconhecido na posição 14\n" + arquivo +
+    EXPECT_EQ(saida.out, arquivo + ":3: Segmento T sem o segmento U do mesmo título na linha seguinte\n" +
+                             arquivo + ":4: Segmento de detalhe desconhecido na posição 14\n" + arquivo +
                              ":5: Tipo de registro desconhecido na posição 8\n");
 }
 

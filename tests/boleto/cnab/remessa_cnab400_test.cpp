@@ -2,6 +2,7 @@
 
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/cnab/codec_cnab400_itau.h"
+#include "boleto/engine/bank_plugin.h"
 #include "boleto/engine/errors.h"
 
 #include <gmock/gmock.h>
@@ -51,7 +52,7 @@ TEST_F(RemessaCnab400, Bank341HeaderPositions) {
 TEST_F(RemessaCnab400, Bank341DetailPositions) {
     TBolCobranca cobranca = loteExemplo("341", 1);
     TBolTitulo& t = cobranca.Titulos[0];
-    t.NossoNumero = "123456789"; // nine digits: the field keeps the last eight
+    t.NossoNumero = "023456789"; // nine characters, eight digits: the zero on the left is no digit lost
     t.Sacado.Nome = "Maria Aparecida dos Santos Oliveira Pereira"; // 43 characters
     t.Sacado.Endereco.Complemento = "";
     t.AceiteDocumento = adSim;
@@ -81,6 +82,46 @@ TEST_F(RemessaCnab400, Bank341DetailPositions) {
     EXPECT_EQ(pos(d, 315, 12), "CENTRO      ");
     EXPECT_EQ(pos(d, 327, 8), "01310100");
     EXPECT_EQ(pos(d, 335, 17), "SAO PAULO      SP");
+}
+
+// A number that does not fit its field, or a numeric field with letters, stops the remittance with a
+// message naming the field, the bank, the width and the title; nothing is cut.
+TEST_F(RemessaCnab400, NumbersThatDoNotFitTheirFieldAreRefused) {
+    struct Caso {
+        const char* banco;
+        void (*ajuste)(TBolTitulo&);
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"341", [](TBolTitulo& t) { t.NossoNumero = "123456789"; },
+         "Nosso número \"123456789\" tem 9 dígitos: o banco 341 aceita até 8 - Nosso número: 123456789 / Seu "
+         "número: SN2"},
+        {"341", [](TBolTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "12A4"; },
+         "Agência \"12A4\" tem o que não é dígito: o banco 341 aceita até 4 dígitos, sem letras, espaços ou "
+         "sinais - "
+         "Nosso número: 10002 / Seu número: SN2"},
+        {"341", [](TBolTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-09"; },
+         "CPF/CNPJ do sacado \"123.456.789-09\" tem o que não é dígito: o banco 341 aceita até 14 dígitos, "
+         "sem letras, "
+         "espaços ou sinais - Nosso número: 10002 / Seu número: SN2"},
+        {"104", [](TBolTitulo& t) { t.NossoNumero = "12345678901"; },
+         "Nosso número \"12345678901\" tem 11 dígitos: o banco 104 aceita até 10 - Nosso número: 12345678901 "
+         "/ "
+         "Seu número: SN2"},
+    };
+    for (const Caso& caso : casos) {
+        TBolCobranca cobranca = loteExemplo(caso.banco, 2);
+        caso.ajuste(cobranca.Titulos[1]);
+        if (std::string_view(caso.banco) == "104")
+            cobranca.LayoutArquivo = laCNAB400;
+        std::vector<std::string> linhas;
+        try {
+            BancoRegistry::criar(BancoRegistry::nomeClasse(caso.banco))->GerarRemessa(cobranca, linhas);
+            ADD_FAILURE() << "no error: " << caso.mensagem;
+        } catch (const Erro& erro) {
+            EXPECT_STREQ(erro.what(), caso.mensagem);
+        }
+    }
 }
 
 TEST_F(RemessaCnab400, ShortCepAndStateArePaddedTheirOwnWay) {

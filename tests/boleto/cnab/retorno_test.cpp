@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace boleto::cnab::teste {
 namespace {
 
@@ -160,12 +162,55 @@ TEST_F(Retorno, Bank341OccurrenceAndDocumentKindCodes) {
     }
 }
 
-TEST_F(Retorno, OnlyDetailRecordsBetweenTheFirstAndLastLinesMakeTitles) {
+TEST_F(Retorno, OnlyDetailRecordsBetweenTheHeaderAndTheTrailerMakeTitles) {
     lerItau({cabecalho400("341"), detalhe341({{38, "A  "}}), registro(400, {{1, "4"}}),
-             detalhe341({{38, "B  "}}), detalhe341({{38, "C  "}})});
+             detalhe341({{38, "B  "}}), trailer400, "", "   "});
     ASSERT_THAT(cobranca.Titulos, SizeIs(2));
     EXPECT_EQ(cobranca.Titulos[0].SeuNumero, "A");
     EXPECT_EQ(cobranca.Titulos[1].SeuNumero, "B");
+}
+
+// A return cut short loses no title silently: every detail is read, and the reading fails at the line the
+// file ends at. A trailer's record count, when filled, must match the file.
+TEST_F(Retorno, ACnab400ReturnWithoutItsTrailerIsRefusedAtItsLastLineWithItsTitlesKept) {
+    using Leitor = std::function<void(TBolCobranca&, const std::vector<std::string>&)>;
+    const std::pair<const char*, Leitor> leitores[] = {
+        {"341", [](TBolCobranca& c, const auto& l) { CodecCnab400Itau("341").LerRetorno(c, l); }},
+        {"104", [](TBolCobranca& c, const auto& l) { lerRetornoCaixa400(c, l); }},
+    };
+    for (const auto& [banco, ler] : leitores) {
+        SCOPED_TRACE(banco);
+        const auto detalhe = std::string_view(banco) == "341" ? detalhe341 : detalhe104;
+        const ErroArquivo semTrailer = erroDe([&] {
+            ler(cobranca, {cabecalho400(banco), detalhe({{38, "A  "}}), detalhe({{38, "B  "}})});
+        });
+        EXPECT_EQ(semTrailer.linha(), 3);
+        EXPECT_STREQ(semTrailer.what(),
+                     "O arquivo termina na linha 3 sem o registro trailer (tipo 9): o arquivo "
+                     "está incompleto; peça ao banco o arquivo inteiro");
+        ASSERT_THAT(cobranca.Titulos, SizeIs(2));
+        EXPECT_EQ(cobranca.Titulos[1].SeuNumero, "B");
+
+        const ErroArquivo contagem = erroDe([&] {
+            ler(cobranca, {cabecalho400(banco), detalhe({}), registro(400, {{1, "9"}, {395, "000004"}})});
+        });
+        EXPECT_EQ(contagem.linha(), 3);
+        EXPECT_STREQ(contagem.what(), "O trailer informa \"000004\" como número de registros (posições 395 a "
+                                      "400); o arquivo tem 3");
+        ler(cobranca, {cabecalho400(banco), detalhe({}), registro(400, {{1, "9"}, {395, "000003"}})});
+        EXPECT_THAT(cobranca.Titulos, SizeIs(1));
+    }
+}
+
+// Room for the titles is made by the detail records a return holds, not by its lines.
+TEST_F(Retorno, RoomIsMadeForTheDetailRecordsOnly) {
+    std::vector<std::string> linhas(2000, registro(400, {{1, "4"}}));
+    linhas.front() = cabecalho400("341");
+    linhas[1] = detalhe341({});
+    linhas.back() = trailer400;
+    lerItau(linhas);
+    EXPECT_THAT(cobranca.Titulos, SizeIs(1));
+    EXPECT_LT(cobranca.Titulos.capacity(), 10u);
 }
 
 TEST_F(Retorno, Bank341RefusesForeignFiles) {
@@ -345,6 +390,60 @@ TEST_F(Retorno, Bank104Cnab240ReadsSegmentsTAndU) {
     EXPECT_EQ(cobranca.Titulos[1].NossoNumero, "0000010002");
     EXPECT_EQ(cobranca.Titulos[1].TipoOcorrencia, toRetornoLiquidado);
     EXPECT_EQ(cobranca.Titulos[1].ValorMoraJuros, Currency::fromCents(321));
+}
+
+// A segment U without its segment T before it would take the fields of the title before: the reading stops
+// at its line, with the titles before it kept.
+TEST_F(Retorno, Bank104Cnab240RefusesASegmentUWithoutItsT) {
+    const ErroArquivo erro = erroDe([&] {
+        lerRetornoCaixa240(cobranca,
+                           {cabecalho240(), lote240, segmentoT("0000010001"), segmentoU("000000000000321"),
+                            segmentoU("000000000000999"), segmentoT("0000010003"),
+                            segmentoU("000000000000001"), trailers240[0], trailers240[1]});
+    });
+    EXPECT_EQ(erro.linha(), 5);
+    EXPECT_STREQ(erro.what(), "Segmento U da linha 5 sem o segmento T do seu título na linha anterior");
+    ASSERT_THAT(cobranca.Titulos, SizeIs(1));
+    EXPECT_EQ(cobranca.Titulos[0].NossoNumero, "0000010001");
+    EXPECT_EQ(cobranca.Titulos[0].ValorMoraJuros, Currency::fromCents(321));
+}
+
+TEST_F(Retorno, Bank104Cnab240RequiresItsTrailersAndTheirCounts) {
+    const std::string t = segmentoT("0000010001");
+    const std::string u = segmentoU("000000000000321");
+    const std::string loteDe4 = registro(240, {{1, "1040001"}, {8, "5"}, {18, "000004"}});
+    const std::string arquivoDe6 = registro(240, {{1, "10499999"}, {18, "000001"}, {24, "000006"}});
+    struct Caso {
+        std::vector<std::string> linhas;
+        int linha;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {{cabecalho240(), lote240, t, u},
+         4,
+         "O arquivo termina na linha 4 sem o trailer de arquivo (registro tipo 9): o arquivo está "
+         "incompleto; "
+         "peça ao banco o arquivo inteiro"},
+        {{cabecalho240(), lote240, t, u, arquivoDe6},
+         4,
+         "Falta o trailer de lote (registro tipo 5) antes do trailer de arquivo: o arquivo está incompleto; "
+         "peça ao banco o arquivo inteiro"},
+        {{cabecalho240(), lote240, t, u, registro(240, {{1, "1040001"}, {8, "5"}, {18, "000003"}}),
+          arquivoDe6},
+         5,
+         "O trailer informa \"000003\" como número de registros do lote (posições 18 a 23); o lote tem 4"},
+        {{cabecalho240(), lote240, t, u, loteDe4, registro(240, {{1, "10499999"}, {24, "000060"}})},
+         6,
+         "O trailer informa \"000060\" como número de registros (posições 24 a 29); o arquivo tem 6"},
+    };
+    for (const Caso& caso : casos) {
+        const ErroArquivo erro = erroDe([&] { lerRetornoCaixa240(cobranca, caso.linhas); });
+        EXPECT_EQ(erro.linha(), caso.linha) << caso.mensagem;
+        EXPECT_STREQ(erro.what(), caso.mensagem);
+        EXPECT_THAT(cobranca.Titulos, SizeIs(1)) << "the title before the end is kept";
+    }
+    lerRetornoCaixa240(cobranca, {cabecalho240(), lote240, t, u, loteDe4, arquivoDe6});
+    EXPECT_THAT(cobranca.Titulos, SizeIs(1));
 }
 
 TEST_F(Retorno, Bank104Cnab240HeaderChecksInOrder) {

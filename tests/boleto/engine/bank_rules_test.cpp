@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace boleto {
 namespace {
 
+using test::tituloDoBanco;
 using test::tituloExemplo;
 
 struct BankVector {
@@ -89,16 +91,20 @@ const BankVector kVectors[] = {
      "74593.00906 00123.456006 01234.567897 7 13810000123456"},
     {"748", semAjuste, "3", "1912345678312340754321105", "74892138100001234561912345678312340754321105",
      "74891.91234 45678.312344 07543.211051 2 13810000123456"},
-    {"756", semAjuste, "0", "9123409654321823456780100", "75697138100001234569123409654321823456780100",
-     "75699.12343 09654.321828 34567.801005 7 13810000123456"},
+    {"756", semAjuste, "7", "9123409654321823456787100", "75695138100001234569123409654321823456787100",
+     "75699.12343 09654.321828 34567.871008 5 13810000123456"},
     {"001 convênio de 7", [](TBolTitulo& t) { t.Cedente.CodigoConvenio = "1234567"; }, "9",
      "0000000000000001234567809", "00191138100001234560000000000000001234567809",
      "00190.00009 00000.000000 12345.678093 1 13810000123456"},
     {"033 nosso número de 7", [](TBolTitulo& t) { t.NossoNumero = "1234567"; }, "9",
      "9765432100000123456790009", "03393138100001234569765432100000123456790009",
      "03399.76540 32100.000127 34567.900096 3 13810000123456"},
-    {"104 cedente de 7 posições", [](TBolTitulo& t) { t.Cedente.Cedente7posicoes = true; }, "9",
-     "7654321000000000123456780", "10492138100001234567654321000000000123456780",
+    {"104 cedente de 7 posições",
+     [](TBolTitulo& t) {
+         t.Cedente.CodigoCedente = "7654321";
+         t.Cedente.Cedente7posicoes = true;
+     },
+     "9", "7654321000000000123456780", "10492138100001234567654321000000000123456780",
      "10497.65439 21000.000006 01234.567806 2 13810000123456"},
     {"237 correspondente 320", [](TBolTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "320"; },
      "7", "1234090001234567800123450", "23798138100001234561234090001234567800123450",
@@ -139,13 +145,6 @@ const BankVector kVectors[] = {
     {"021 primeiro dígito ASBACE acertado", [](TBolTitulo& t) { t.NossoNumero = "3"; }, "53",
      "0000000300000123456402168", "02197138100001234560000000300000123456402168",
      "02190.00007 00300.000122 34564.021680 7 13810000123456"},
-    {"021 conta longa",
-     [](TBolTitulo& t) {
-         t.Cedente.ContaBancaria.NumeroConta = "1234567890";
-         t.Cedente.ContaBancaria.DigitoConta = "12";
-     },
-     "90", "1234567812345678901402131", "02191138100001234561234567812345678901402131",
-     "02191.23452 67812.345675 89014.021318 1 13810000123456"},
 };
 
 class BoletoBankRulesTest : public ::testing::TestWithParam<BankVector> {
@@ -155,7 +154,7 @@ protected:
 
 TEST_P(BoletoBankRulesTest, CheckDigitFreeFieldBarCodeAndDigitableLine) {
     const BankVector& v = GetParam();
-    TBolTitulo titulo = tituloExemplo(std::string(v.caso, 3));
+    TBolTitulo titulo = tituloDoBanco(std::string(v.caso, 3));
     v.ajuste(titulo);
     const auto plugin =
         BancoRegistry::criar(BancoRegistry::nomeClasse(titulo.Cedente.ContaBancaria.Banco.Codigo()));
@@ -174,6 +173,74 @@ INSTANTIATE_TEST_SUITE_P(AllBanks, BoletoBankRulesTest, ::testing::ValuesIn(kVec
                                      nome += *c;
                              return nome + "_" + std::to_string(info.index);
                          });
+
+// A field that enters the bar code is refused, naming the field, the bank and the width, when it holds
+// more digits than the bank's field or anything but digits: cutting it would give two titles one bar code.
+TEST(BoletoBankFields, ValuesThatDoNotFitTheBankAreRefusedNotCut) {
+    registerBanks();
+    struct Caso {
+        const char* banco;
+        std::function<void(TBolTitulo&)> ajuste;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"341", [](TBolTitulo& t) { t.NossoNumero = "9912345678"; },
+         "Nosso número \"9912345678\" tem 10 dígitos: o banco 341 aceita até 8"},
+        {"104", [](TBolTitulo& t) { t.Cedente.CodigoCedente = "7654321"; },
+         "Código do cedente \"7654321\" tem 7 dígitos: o banco 104 aceita até 6"},
+        {"104", [](TBolTitulo& t) { t.NossoNumero = "123456789012345678"; },
+         "Nosso número \"123456789012345678\" tem 18 dígitos: o banco 104 aceita até 17"},
+        {"748", [](TBolTitulo& t) { t.Cedente.CodigoCedente = "654321"; },
+         "Código do cedente \"654321\" tem 6 dígitos: o banco 748 aceita até 5"},
+        {"021",
+         [](TBolTitulo& t) {
+             t.Cedente.ContaBancaria.NumeroConta = "1234567890";
+             t.Cedente.ContaBancaria.DigitoConta = "12";
+         },
+         "Conta com dígito \"123456789012\" tem 12 dígitos: o banco 021 aceita até 11"},
+        {"341", [](TBolTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "12A4"; },
+         "Agência \"12A4\" tem o que não é dígito: o banco 341 aceita até 4 dígitos, sem letras, espaços ou "
+         "sinais"},
+        {"341", [](TBolTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "XYZ"; },
+         "Conta \"XYZ\" tem o que não é dígito: o banco 341 aceita até 5 dígitos, sem letras, espaços ou "
+         "sinais"},
+        {"212", [](TBolTitulo& t) { t.Cedente.CodigoConvenio = "12 456"; },
+         "Convênio \"12 456\" tem o que não é dígito: o banco 212 aceita até 7 dígitos, sem letras, espaços "
+         "ou sinais"},
+        {"453", [](TBolTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "1234"; },
+         "Agência \"1234\" tem 4 dígitos: o banco 453 aceita até 3"},
+        {"756", [](TBolTitulo& t) { t.Parcela = "1234"; },
+         "Parcela \"1234\" inválida para o banco 756: informe até 3 dígitos"},
+    };
+    for (const Caso& caso : casos) {
+        TBolTitulo titulo = tituloDoBanco(caso.banco);
+        caso.ajuste(titulo);
+        try {
+            titulo.CodigoBarra();
+            ADD_FAILURE() << "no error for " << caso.mensagem;
+        } catch (const Erro& erro) {
+            EXPECT_EQ(std::string(erro.what()).substr(0, std::strlen(caso.mensagem)), caso.mensagem);
+        }
+    }
+}
+
+TEST(BoletoBankFields, ZerosOnTheLeftBeyondTheWidthAreNoDigitsLost) {
+    registerBanks();
+    TBolTitulo curto = tituloExemplo("341");
+    TBolTitulo comZeros = tituloExemplo("341");
+    comZeros.NossoNumero = "0012345678";
+    comZeros.Cedente.ContaBancaria.CodigoAgencia = " 001234 ";
+    EXPECT_EQ(comZeros.CodigoBarra(), curto.CodigoBarra());
+}
+
+TEST(BoletoBankFields, ABankCodeOfMoreThanThreeDigitsOrWithLettersIsRefused) {
+    TBolBanco banco;
+    for (const char* invalido : {"1341", "34A"}) {
+        EXPECT_THROW(banco.SetCodigo(invalido), Erro) << invalido;
+    }
+    banco.SetCodigo("0341");
+    EXPECT_EQ(banco.Codigo(), "341");
+}
 
 class BoletoBankPluginsTest : public ::testing::Test {
 protected:
@@ -199,7 +266,8 @@ TEST_F(BoletoBankPluginsTest, NamesOfTheBanks) {
 
 TEST_F(BoletoBankPluginsTest, EveryBankIsRegisteredWithNameAndPrintedTexts) {
     for (const BankVector& v : kVectors) {
-        const TBolTitulo titulo = tituloExemplo(std::string(v.caso, 3));
+        TBolTitulo titulo = tituloDoBanco(std::string(v.caso, 3));
+        v.ajuste(titulo);
         const auto plugin = BancoRegistry::criar("TBolBanco" + std::string(v.caso, 3));
         ASSERT_NE(plugin, nullptr) << v.caso;
         EXPECT_FALSE(plugin->GetNomeBanco().empty());
@@ -240,7 +308,7 @@ TEST_F(BoletoBankPluginsTest, PrintedTextsFollowEachBank) {
     EXPECT_EQ(textos->ACarteira, "09");
     EXPECT_EQ(textos->AEspecieDocumento, "DM");
 
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco453")->FormatarBoleto(tituloExemplo("453"))->ACarteira, "CV");
+    EXPECT_EQ(BancoRegistry::criar("TBolBanco453")->FormatarBoleto(tituloDoBanco("453"))->ACarteira, "CV");
     EXPECT_EQ(BancoRegistry::criar("TBolBanco275")->FormatarBoleto(tituloExemplo("275"))->AEspecieDocumento,
               "");
     EXPECT_EQ(BancoRegistry::criar("TBolBanco399")->FormatarBoleto(tituloExemplo("399"))->AEspecieDocumento,

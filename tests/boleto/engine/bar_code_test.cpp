@@ -52,6 +52,22 @@ TEST(BoletoDueDateFactor, BothEpochs) {
     EXPECT_THROW(fatorVencimento(DateTime::fromDate(1990, 1, 1)), Erro);
 }
 
+// Factor 0000 means "no due date": a date whose factor would be 0000, or would need five digits, is refused
+// rather than printed as a slip without a due date.
+TEST(BoletoDueDateFactor, DatesTheFactorCannotCarryAreRefused) {
+    EXPECT_EQ(fatorVencimento(DateTime::fromDate(2049, 10, 13)), "9999");
+    for (const DateTime& data : {DateTime::fromDate(1997, 10, 7), DateTime::fromDate(2049, 10, 14)}) {
+        try {
+            fatorVencimento(data);
+            ADD_FAILURE() << data.formatDate();
+        } catch (const Erro& erro) {
+            EXPECT_EQ(std::string(erro.what()), "Data de vencimento " + data.formatDate() +
+                                                    " fora do intervalo do código de barras: informe uma "
+                                                    "data de 08/10/1997 a 13/10/2049");
+        }
+    }
+}
+
 TEST(BoletoBarCode, AmountInCentsAndGeneralDigit) {
     const std::string codigo = montarCodigoBarra("001", DateTime::fromDate(2025, 2, 22),
                                                  Currency::parse("1.234,56"), std::string(25, '0'));
@@ -90,16 +106,27 @@ TEST(BoletoBankCode, ThreeDigitsAndCheckDigit) {
     EXPECT_EQ(banco.Codigo(), "");
 }
 
+// Money text has one reading: a comma before at most two decimals, dots only between groups of three.
 TEST(BoletoCurrency, ParseAndFormat) {
-    EXPECT_EQ(Currency::parse("1234,56").cents(), 123456);
-    EXPECT_EQ(Currency::parse("1.234,56").cents(), 123456);
-    EXPECT_EQ(Currency::parse("1234.5").cents(), 123450);
-    EXPECT_EQ(Currency::parse("0,0050").cents(), 1); // half a cent rounds up
-    EXPECT_EQ(Currency::parse("-12,3456").raw(), -123456);
+    const std::pair<const char*, std::int64_t> lidos[] = {
+        {"1234,56", 123456}, {"1.234,56", 123456}, {"1.234", 123400},          {"1234,5", 123450},
+        {"0,05", 5},         {"-12,34", -1234},    {"1.234.567,8", 123456780}, {" 10 ", 1000},
+    };
+    for (const auto& [texto, centavos] : lidos) {
+        EXPECT_EQ(Currency::parse(texto).cents(), centavos) << texto;
+        EXPECT_EQ(Currency::parse(texto).raw() % 100, 0) << texto;
+    }
     EXPECT_EQ(Currency::parse("1234567,8").format(), "1.234.567,80");
     EXPECT_EQ(Currency::fromCents(-5).format(), "-0,05");
-    for (const char* invalido : {"", "12a", "1,2,3", "1,23456", ","})
-        EXPECT_THROW(Currency::parse(invalido), Erro) << invalido;
+    for (const char* invalido : {"", "12a", "1,2,3", "12,345", "0,0050", "1.23", "1234.56", "1.2345,00",
+                                 "12.34.567", ".123", "1,", ",50", "1.234.", "--1"}) {
+        try {
+            Currency::parse(invalido);
+            ADD_FAILURE() << "accepted " << invalido;
+        } catch (const Erro& erro) {
+            EXPECT_NE(std::string(erro.what()).find("como 1.234,56"), std::string::npos) << erro.what();
+        }
+    }
 }
 
 TEST(BoletoDateTimeText, ParseAndFormat) {

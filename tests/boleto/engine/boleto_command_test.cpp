@@ -30,7 +30,8 @@ Resultado executar(std::vector<std::string> argumentos) {
 }
 
 TEST(BoletoCommand, PrintsNossoNumeroBarCodeAndDigitableLine) {
-    const Resultado r = executar({"--banco", "341", "--vencimento", "10/03/2026", "--valor", "1234,56"});
+    const Resultado r = executar({"--banco", "341", "--agencia", "1234", "--nosso-numero", "12345678",
+                                  "--vencimento", "10/03/2026", "--valor", "1234,56"});
     EXPECT_EQ(r.codigo, 0) << r.erros;
     EXPECT_EQ(r.saida, "12345678-6\n"
                        "34197138100001234560091234567861234123451000\n"
@@ -72,6 +73,22 @@ TEST(BoletoCommand, BadInputGivesTheMessageAndNoFile) {
         {{"--banco", "341", "--agencia"}, "Falta o valor de --agencia"},
         {{"--banco", "341", "--foo"}, "Opção desconhecida: --foo"},
         {{"--agencia", "1"}, "Informe o código do banco"},
+        // Numbers too long for their bank, and letters in numeric fields, are refused, never cut.
+        {{"--banco", "341", "--nosso-numero", "9912345678", "--pdf", pdf},
+         "Nosso número \"9912345678\" tem 10 dígitos: o banco 341 aceita até 8"},
+        {{"--banco", "104", "--cedente", "7654321", "--pdf", pdf},
+         "Código do cedente \"7654321\" tem 7 dígitos: o banco 104 aceita até 6"},
+        {{"--banco", "341", "--agencia", "12A4", "--pdf", pdf},
+         "Agência \"12A4\" tem o que não é dígito: o banco 341 aceita até 4 dígitos"},
+        {{"--banco", "341", "--conta", "XYZ"}, "Conta \"XYZ\" tem o que não é dígito: o banco 341"},
+        {{"--banco", "224", "--convenio", "12B"}, "Convênio \"12B\" tem o que não é dígito: o banco 224"},
+        {{"--banco", "1341"}, "Código do banco \"1341\" inválido: informe os 3 dígitos do banco"},
+        // Money text has one reading; a due date must fit the bar code's factor.
+        {{"--banco", "341", "--valor", "12,345"}, "Valor inválido: \"12,345\""},
+        {{"--banco", "341", "--valor", "1234.56"}, "Valor inválido: \"1234.56\""},
+        {{"--banco", "341", "--valor", "1.23"}, "Valor inválido: \"1.23\""},
+        {{"--banco", "341", "--vencimento", "07/10/1997", "--pdf", pdf},
+         "Data de vencimento 07/10/1997 fora do intervalo do código de barras"},
     };
     for (const auto& [argumentos, mensagem] : casos) {
         const Resultado r = executar(argumentos);
@@ -79,6 +96,22 @@ TEST(BoletoCommand, BadInputGivesTheMessageAndNoFile) {
         EXPECT_NE(r.erros.find(mensagem), std::string::npos) << r.erros;
         EXPECT_EQ(r.saida, "");
         EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    }
+}
+
+TEST(BoletoCommand, DotsGroupThousandsOnly) {
+    const Resultado r = executar({"--banco", "341", "--vencimento", "10/03/2026", "--valor", "1.234"});
+    EXPECT_EQ(r.codigo, 0) << r.erros;
+    EXPECT_EQ(r.saida.substr(r.saida.find('\n') + 1 + 9, 10), "0000123400"); // R$ 1.234,00
+}
+
+// The demonstration data fits the narrowest field of every bank, so each bank gives a slip without options.
+TEST(BoletoCommand, TheDemonstrationTitleFitsEveryBank) {
+    for (const char* banco : {"001", "004", "021", "033", "094", "104", "133", "212", "224", "237", "246",
+                              "274", "275", "329", "336", "341", "347", "356", "399", "409", "422", "453",
+                              "457", "479", "594", "604", "643", "653", "707", "745", "748", "756"}) {
+        const Resultado r = executar({"--banco", banco});
+        EXPECT_EQ(r.codigo, 0) << banco << ": " << r.erros;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_P(BoletoSlipPdfTest, BarCodeDecodesToTheTitleAndTheTextShowsTheDigitableLine) {
-    TBolTitulo titulo = tituloExemplo(GetParam());
+    TBolTitulo titulo = test::tituloDoBanco(GetParam());
     titulo.Instrucoes = {"Não receber após 30 dias do vencimento"};
     const std::string caminho = titulo.GerarPDF("", "A", "");
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(caminho)));
@@ -188,7 +189,7 @@ TEST(BoletoSlipData, LayoutChoiceAndFillingRules) {
 
 TEST(BoletoSlipData, Bank104And021Specifics) {
     registerBanks();
-    TBolTitulo caixa = tituloExemplo("104");
+    TBolTitulo caixa = test::tituloDoBanco("104");
     caixa.Cedente.ContaBancaria.BancoCorrespondente = "320";
     caixa.Cedente.ContaBancaria.BoletoResponsabilidade = "S";
     caixa.Cedente.Endereco = {"Av. Brasil", "500", "", "Centro", "Curitiba", "", "PR", "80010000"};
@@ -210,19 +211,26 @@ TEST(BoletoSlipData, Bank104And021Specifics) {
     EXPECT_TRUE(preencherBoleto(banestes).linhaDigitavelNoRecibo);
 }
 
-TEST(BoletoBarCodeImage, NarrowAndWideElementsAndErro) {
+TEST(BoletoBarCodeImage, NarrowAndWideElements) {
     const auto barras = Interleaved2of5::barras("00");
-    ASSERT_TRUE(barras.has_value());
     // Start (2 bars), the pair "00" (5 bars: narrow, narrow, wide, wide, narrow), stop (2 bars).
-    ASSERT_EQ(barras->size(), 9u);
-    EXPECT_EQ((*barras)[4].largura, 3);
-    EXPECT_EQ((*barras)[2].inicio, 4);
+    ASSERT_EQ(barras.size(), 9u);
+    EXPECT_EQ(barras[4].largura, 3);
+    EXPECT_EQ(barras[2].inicio, 4);
     EXPECT_EQ(Interleaved2of5::larguraEmUnidades(std::string(44, '0')), 405);
-    EXPECT_FALSE(Interleaved2of5::barras("12A4").has_value());
-    EXPECT_FALSE(Interleaved2of5::barras("123").has_value());
-    const QImage erro = Interleaved2of5::imagem("12A4", 2);
-    EXPECT_EQ(erro.height(), 100);
-    EXPECT_FALSE(erro.isNull());
+    EXPECT_EQ(Interleaved2of5::imagem("00", 2).height(), 100);
+}
+
+// A code that cannot be encoded raises where it would be painted: no slip leaves with "Erro" in place of
+// its bar code.
+TEST(BoletoBarCodeImage, ACodeWithLettersOrAnOddLengthIsRefusedNotDrawn) {
+    for (const char* codigo : {"12A4", "123", ""}) {
+        EXPECT_THROW(Interleaved2of5::barras(codigo), Erro) << codigo;
+        EXPECT_THROW(Interleaved2of5::imagem(codigo, 2), Erro) << codigo;
+        QImage pagina(200, 100, QImage::Format_RGB32);
+        QPainter painter(&pagina);
+        EXPECT_THROW(Interleaved2of5::desenhar(painter, QRectF(0, 0, 200, 100), codigo), Erro) << codigo;
+    }
 }
 
 } // namespace

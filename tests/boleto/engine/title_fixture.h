@@ -45,4 +45,19 @@ inline TBolTitulo tituloExemplo(const std::string& codigoBanco) {
     return t;
 }
 
+// The example title with the fields that a bank takes narrower than the example holds shortened to fit: such
+// a bank refuses longer values rather than cutting them.
+inline TBolTitulo tituloDoBanco(const std::string& codigoBanco) {
+    TBolTitulo t = tituloExemplo(codigoBanco);
+    if (codigoBanco == "004" || codigoBanco == "453" || codigoBanco == "756")
+        t.NossoNumero = "2345678";
+    if (codigoBanco == "104" || codigoBanco == "756")
+        t.Cedente.CodigoCedente = "654321";
+    if (codigoBanco == "748")
+        t.Cedente.CodigoCedente = "54321";
+    if (codigoBanco == "453")
+        t.Cedente.ContaBancaria.CodigoAgencia = "234";
+    return t;
+}
+
 } // namespace boleto::test

@@ -121,11 +121,12 @@ void mostrarAjuda(std::ostream& saida) {
              "  --help                            mostra esta ajuda\n";
 }
 
-// A title with believable demonstration data, due in 30 days.
+// A title with believable demonstration data, due in 30 days, whose numbers fit the narrowest field of
+// every bank (agency of three digits, beneficiary code of five, nosso número of six).
 TBolTitulo tituloDemonstracao() {
     TBolTitulo t;
     boleto::TBolContaBancaria& c = conta(t);
-    c.CodigoAgencia = "1234";
+    c.CodigoAgencia = "0123";
     c.DigitoAgencia = "5";
     c.PostoAgencia = "07";
     c.NumeroConta = "12345";
@@ -134,7 +135,7 @@ TBolTitulo tituloDemonstracao() {
     c.TipoContrato = "01";
     c.NumeroContrato = "7654321";
     c.DigitoContrato = "3";
-    t.Cedente.CodigoCedente = "7654321";
+    t.Cedente.CodigoCedente = "54321";
     t.Cedente.DigitoCodigoCedente = "8";
     t.Cedente.CodigoConvenio = "123456";
     t.Cedente.CodigoEmpresaBanco = "87654321";
@@ -145,7 +146,7 @@ TBolTitulo tituloDemonstracao() {
     t.Cedente.Endereco = {"Avenida Paulista", "1578", "Conj. 41", "Bela Vista",
                           "São Paulo",        "",     "SP",       "01310200"};
     t.Carteira = "09";
-    t.NossoNumero = "12345678";
+    t.NossoNumero = "123456";
     t.Parcela = "1";
     t.DataJuliana = "0626";
     t.NumeroDocumento = "NF-4471";

@@ -1,5 +1,8 @@
 // varno-host cnab: for people who handle bank files. "read" lists a return file as the batch listing;
-// "check" reports every record of the wrong length or of a type the file's layout does not know.
+// "check" reports every record of the wrong length or of a type the file's layout does not know, a missing
+// trailer or a trailer count that disagrees with the file, and CNAB 240 segments T and U out of pairs.
+// Files far larger than a bank sends are refused before they are read (VARNO_CNAB_LIMITE_MB, 128 by
+// default).
 
 #include "commands.h"
 
@@ -23,8 +26,11 @@ constexpr int kFalha = 1;
 constexpr int kUsoIncorreto = 2;
 
 int mostrarUso() {
-    std::cerr << "uso: varno-host cnab read ARQUIVO   lista um arquivo retorno\n"
-                 "     varno-host cnab check ARQUIVO  aponta registros de tamanho ou tipo inválido\n";
+    std::cerr
+        << "uso: varno-host cnab read ARQUIVO   lista um arquivo retorno\n"
+           "     varno-host cnab check ARQUIVO  aponta registros de tamanho ou tipo inválido, trailers\n"
+           "                                    ausentes ou com contagens erradas e segmentos T e U sem par\n"
+           "Arquivos maiores que VARNO_CNAB_LIMITE_MB megabytes (128 se não definido) são recusados.\n";
     return kUsoIncorreto;
 }
 
@@ -69,10 +75,12 @@ int verificar(const std::string& arquivo) {
                   << (verificacao.layout == boleto::laCNAB240 ? "CNAB 240" : "CNAB 400")
                   << ", nenhum problema\n";
         return kSucesso;
+    } catch (const boleto::cnab::ErroArquivo& erro) {
+        std::cerr << arquivo << ":" << erro.linha() << ": " << erro.what() << '\n';
     } catch (const boleto::Erro& erro) {
         std::cerr << erro.what() << '\n';
-        return kFalha;
     }
+    return kFalha;
 }
 
 } // namespace

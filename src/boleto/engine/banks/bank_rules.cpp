@@ -2,10 +2,10 @@
 
 #include "boleto/engine/banks.h"
 
-#include "boleto/engine/banks/bank_fields.h"
 #include "boleto/engine/banks/common_bank.h"
 #include "boleto/engine/check_digits.h"
 #include "boleto/engine/date_time.h"
+#include "boleto/engine/errors.h"
 
 namespace boleto::banks {
 
@@ -104,9 +104,8 @@ public:
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        const std::string contaComDigito =
-            (trim(conta(t).NumeroConta) + trim(conta(t).DigitoConta)).substr(0, 11);
-        const std::string base = NN(t, 8) + numero(contaComDigito, 11) + "4" + "021";
+        const std::string contaComDigito = trim(conta(t).NumeroConta) + trim(conta(t).DigitoConta);
+        const std::string base = NN(t, 8) + campo(contaComDigito, 11, "Conta com dígito") + "4" + "021";
         return base + digitosAsbace(base);
     }
 };
@@ -151,9 +150,9 @@ public:
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
         const std::string nn = NN(t, 17);
-        std::string campo = t.Cedente.Cedente7posicoes ? Ced(t, 7) : Ced(t, 6) + DCed(t, 1);
-        campo += nn.substr(2, 3) + nn.substr(0, 1) + nn.substr(5, 3) + nn.substr(1, 1) + nn.substr(8, 9);
-        return campo + digito(modulo11(campo, 9));
+        std::string campoLivre = t.Cedente.Cedente7posicoes ? Ced(t, 7) : Ced(t, 6) + DCed(t, 1);
+        campoLivre += nn.substr(2, 3) + nn.substr(0, 1) + nn.substr(5, 3) + nn.substr(1, 1) + nn.substr(8, 9);
+        return campoLivre + digito(modulo11(campoLivre, 9));
     }
 
 protected:
@@ -167,7 +166,9 @@ public:
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
         const std::string correspondente = trim(conta(t).BancoCorrespondente);
         if (correspondente == "320")
-            return regraP(Cart(t, 2) + numero(conta(t).CodigoAgenciaCorrespondente, 2) + NN(t, 9));
+            // The printed digit weighs the last nine digits only; the bar code carries NN(11).
+            return regraP(Cart(t, 2) + numero(conta(t).CodigoAgenciaCorrespondente, 2) +
+                          numero(t.NossoNumero, 9));
         if (correspondente == "422")
             return regraP(Cart(t, 2) + nossoNumeroSafra(t));
         return regraP(Cart(t, 2) + NN(t, 11));
@@ -190,7 +191,7 @@ protected:
 
 private:
     // Current year (2) + NN(8) + the Safra digit of NN(8): the eleven digits Bradesco carries for Safra.
-    static std::string nossoNumeroSafra(const TBolTitulo& t) {
+    std::string nossoNumeroSafra(const TBolTitulo& t) const {
         const std::string ano = numero(std::to_string(DateTime::today().year()), 2);
         return ano + NN(t, 8) + digito(modulo11ZeroDaUm(NN(t, 8), 9));
     }
@@ -253,7 +254,8 @@ public:
     BancoSudameris() : BancoComum("347", "SUDAMERIS") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(Cart(t, 2) + NN(t, 6), 9));
+        // The printed digit weighs the last six digits only; the bar code carries the whole nosso número.
+        return digito(modulo11(Cart(t, 2) + numero(t.NossoNumero, 6), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -289,14 +291,15 @@ public:
             return NN(t, 10) + digito(modulo11(NN(t, 10), 7)) + Ag(t, 4) + contaRegistrada(t) + "001";
         const std::string nn = trim(t.NossoNumero);
         const std::string semUltimosTres = nn.size() > 3 ? nn.substr(0, nn.size() - 3) : std::string();
-        return Ced(t, 7) + numero(semUltimosTres, 13) + numero(t.DataJuliana, 4) + "2";
+        return Ced(t, 7) + campo(semUltimosTres, 13, "Nosso número sem os três últimos dígitos") +
+               campo(t.DataJuliana, 4, "Data juliana") + "2";
     }
 
 protected:
     std::string especieDocumento() const override { return ""; }
 
 private:
-    static std::string contaRegistrada(const TBolTitulo& t) {
+    std::string contaRegistrada(const TBolTitulo& t) const {
         if (trim(conta(t).BancoCorrespondente) == "637" && trim(conta(t).DigitoConta).size() == 1)
             return Conta(t, 6) + DConta(t, 1);
         return Conta(t, 5) + DConta(t, 2);
@@ -353,9 +356,10 @@ protected:
 
 private:
     // Contract type (2) + contract number (7) + contract digit (1).
-    static std::string contrato(const TBolTitulo& t) {
-        return numero(conta(t).TipoContrato, 2) + numero(conta(t).NumeroContrato, 7) +
-               numero(conta(t).DigitoContrato, 1);
+    std::string contrato(const TBolTitulo& t) const {
+        return campo(conta(t).TipoContrato, 2, "Tipo do contrato") +
+               campo(conta(t).NumeroContrato, 7, "Número do contrato") +
+               campo(conta(t).DigitoContrato, 1, "Dígito do contrato");
     }
 };
 
@@ -410,15 +414,15 @@ public:
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        std::string campo = t.CobrancaRegistrada == 1 ? "1" : "3";
-        campo += Cart(t, 1) + numero(trim(t.NossoNumero) + CalcularDigitoNossoNumero(t), 9) + Ag(t, 4) +
-                 Posto(t, 2) + beneficiario(t) + "10";
-        return campo + digito(modulo11(campo, 9));
+        std::string campoLivre = t.CobrancaRegistrada == 1 ? "1" : "3";
+        campoLivre += Cart(t, 1) + NN(t, 8) + CalcularDigitoNossoNumero(t) + Ag(t, 4) + Posto(t, 2) +
+                      beneficiario(t) + "10";
+        return campoLivre + digito(modulo11(campoLivre, 9));
     }
 
 private:
     // Ced(5), or Conta(5) for a beneficiary without a code.
-    static std::string beneficiario(const TBolTitulo& t) {
+    std::string beneficiario(const TBolTitulo& t) const {
         const std::string codigo = Ced(t, 5);
         return codigo == "00000" ? Conta(t, 5) : codigo;
     }
@@ -442,8 +446,18 @@ public:
         std::string codigo = trim(t.Cedente.CodigoCedente);
         codigo.erase(0, codigo.find_first_not_of('0') == std::string::npos ? codigo.size()
                                                                            : codigo.find_first_not_of('0'));
-        return Cart(t, 1) + Ag(t, 4) + Cart(t, 2) + numero(codigo, 6) + DCed(t, 1) + NN(t, 7) +
-               CalcularDigitoNossoNumero(t) + formatarCampo(t.Parcela, 3, Alinhamento::Esquerda, '0');
+        return Cart(t, 1) + Ag(t, 4) + Cart(t, 2) + campo(codigo, 6, "Código do cedente") + DCed(t, 1) +
+               NN(t, 7) + CalcularDigitoNossoNumero(t) + parcela(t);
+    }
+
+private:
+    // The installment, left-aligned in three positions and padded with zeros on the right.
+    std::string parcela(const TBolTitulo& t) const {
+        const std::string valor = trim(t.Parcela);
+        if (valor.size() > 3 || (!valor.empty() && !somenteDigitos(valor)))
+            throw Erro(formatarMensagem("Parcela \"%s\" inválida para o banco %s: informe até 3 dígitos",
+                                        {valor, codigo()}));
+        return formatarCampo(valor, 3, Alinhamento::Esquerda, '0');
     }
 };
 

@@ -4,15 +4,18 @@
 // the hooks below.
 
 #include "boleto/engine/bank_plugin.h"
+#include "boleto/engine/banks/bank_fields.h"
 
 #include <string>
 
 namespace boleto::banks {
 
-class BancoComum : public BancoPlugin {
+class BancoComum : public BancoPlugin, protected CamposDoBanco {
 public:
     BancoComum(std::string codigo, std::string nome)
-        : BancoPlugin(std::move(codigo)), nome_(std::move(nome)) {}
+        : BancoPlugin(std::move(codigo)), CamposDoBanco(BancoPlugin::codigo()), nome_(std::move(nome)) {}
+    BancoComum(const BancoComum&) = delete;
+    BancoComum& operator=(const BancoComum&) = delete;
 
     std::string GetNomeBanco() const override { return nome_; }
 
