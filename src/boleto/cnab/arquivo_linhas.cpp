@@ -108,13 +108,23 @@ LimitesLeitura LimitesLeitura::arquivoDeBanco() {
     limites.caracteresPorLinha = 1024;
     limites.linhasCurtas = 1000;
     std::uintmax_t megabytes = kMegabytesPadrao;
-    if (const char* ajuste = std::getenv("VARNO_CNAB_LIMITE_MB"); ajuste && *ajuste) {
-        const std::string_view texto(ajuste);
+    const auto setting = [](std::string_view name) -> std::string_view {
+        const char* value = std::getenv(std::string(name).c_str());
+        return value ? value : "";
+    };
+    const std::string_view byName = setting(kSizeSetting);
+    const std::string_view byAlias = setting(kSizeSettingAlias);
+    if (!byName.empty() && !byAlias.empty())
+        throw Erro(std::string(kSizeSetting) + " e " + std::string(kSizeSettingAlias) +
+                   " são o mesmo ajuste: defina só um deles");
+    if (!byAlias.empty())
+        limites.sizeSetting = kSizeSettingAlias;
+    if (const std::string_view texto = byName.empty() ? byAlias : byName; !texto.empty()) {
         const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), megabytes);
         if (erro != std::errc() || fim != texto.data() + texto.size() || megabytes == 0 ||
             megabytes > (std::numeric_limits<std::uintmax_t>::max() >> 20))
             throw Erro(
-                "VARNO_CNAB_LIMITE_MB=\"" + std::string(texto) +
+                limites.sizeSetting + "=\"" + std::string(texto) +
                 "\" não é um tamanho válido: informe o limite dos arquivos de banco em megabytes, como 256");
     }
     limites.bytes = megabytes << 20;
@@ -128,8 +138,8 @@ std::vector<std::string> lerLinhas(const std::string& caminho, const LimitesLeit
     const auto recusarTamanho = [&] {
         throw Erro(
             formatarMensagem("O arquivo %s passa de %s MB, muito mais do que um banco envia; se for mesmo "
-                             "um arquivo de banco, aumente o limite em VARNO_CNAB_LIMITE_MB",
-                             {caminho, std::to_string(limites.bytes >> 20)}));
+                             "um arquivo de banco, aumente o limite em %s",
+                             {caminho, std::to_string(limites.bytes >> 20), limites.sizeSetting}));
     };
     std::error_code semTamanho;
     if (const auto tamanho = std::filesystem::file_size(caminho, semTamanho);

@@ -18,10 +18,18 @@ struct LimitesLeitura {
     std::uintmax_t bytes = std::numeric_limits<std::uintmax_t>::max();
     std::size_t caracteresPorLinha = std::numeric_limits<std::size_t>::max();
     std::size_t linhasCurtas = std::numeric_limits<std::size_t>::max(); // lines under 240 characters
+    // The setting a refusal of the file's size points to, to raise the limit.
+    std::string sizeSetting = std::string(kSizeSetting);
+
+    // The environment variable that raises the size limit of bank files, and the Portuguese spelling it
+    // first had, still understood.
+    static constexpr std::string_view kSizeSetting = "VARNO_CNAB_LIMIT_MB";
+    static constexpr std::string_view kSizeSettingAlias = "VARNO_CNAB_LIMITE_MB";
 
     // The limits of bank files: lines up to 1024 characters, at most 1000 lines shorter than a record, and
-    // files up to 128 MB, or the megabytes of the setting VARNO_CNAB_LIMITE_MB. Throws boleto::Erro when
-    // the setting is not a whole number of megabytes.
+    // files up to 128 MB, or the megabytes of the setting VARNO_CNAB_LIMIT_MB (or VARNO_CNAB_LIMITE_MB).
+    // Throws boleto::Erro when the setting is not a whole number of megabytes, or when both spellings are
+    // set.
     static LimitesLeitura arquivoDeBanco();
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank files (varno_cnab); callers go through TBolCobranca and codecs.h.
+//
 // Bank 104's remittance and return files, in the CNAB 240 and CNAB 400 layouts.
 
 #include "boleto/engine/cnab_codec.h"

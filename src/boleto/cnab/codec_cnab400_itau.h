@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank files (varno_cnab); callers go through TBolCobranca and codecs.h.
+
 #include "boleto/engine/cnab_codec.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank files (varno_cnab); callers go through TBolCobranca and codecs.h.
+//
 // The code tables of the remittance and return files: occurrence, movement, document-kind and emission
 // codes written, and the occurrence codes read back.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank files (varno_cnab); callers go through TBolCobranca and codecs.h.
+//
 // The values remittance records are written from, shared by the writers' layout tables.
 
 #include "boleto/cnab/registro_remessa.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank files (varno_cnab); callers go through TBolCobranca and codecs.h.
+//
 // Remittance records described position for position: each record layout is a table of fields (first
 // position, width, kind, source), and one routine turns a table into a fixed-width record.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank files (varno_cnab); callers go through TBolCobranca and codecs.h.
+//
 // Return records described position for position: each layout is a table of fields (first position,
 // width, what the field fills), read from a record of a known line.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the printed slips (varno_boleto).
+//
 // The Interleaved 2 of 5 image of a bar code: narrow elements one unit wide, wide elements three, bars 50
 // units high, black on white. A code with a non-digit (or an odd number of digits) cannot be drawn: the
 // painting raises boleto::Erro instead of leaving a slip without a bar code.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the printed slips (varno_boleto).
+
 namespace boleto {
 
 // Painting text needs an application object. When the caller has none (a command-line tool, a service),

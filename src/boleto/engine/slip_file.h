@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the printed slips (varno_boleto): the file TBolTitulo::GerarPDF writes.
+
 #include <QDateTime>
 #include <QString>
 

@@ -216,6 +216,21 @@ TEST_F(CnabCommand, FilesFarFromABankFileAreRefusedWithAMessageThatSaysSo) {
     EXPECT_EQ(ajusteInvalido.codigo, 1);
     EXPECT_EQ(ajusteInvalido.err, "VARNO_CNAB_LIMITE_MB=\"x\" não é um tamanho válido: informe o limite dos "
                                   "arquivos de banco em megabytes, como 256\n");
+
+    // The setting's English name works alike and is the one named; setting both spellings is refused.
+    ::setenv("VARNO_CNAB_LIMIT_MB", "1", 1);
+    const Saida pelaGrafiaNova = executar({"cnab", "check", arquivo});
+    ::setenv("VARNO_CNAB_LIMITE_MB", "1", 1);
+    const Saida ambas = executar({"cnab", "check", arquivo});
+    ::unsetenv("VARNO_CNAB_LIMIT_MB");
+    ::unsetenv("VARNO_CNAB_LIMITE_MB");
+    EXPECT_EQ(pelaGrafiaNova.err,
+              "O arquivo " + arquivo +
+                  " passa de 1 MB, muito mais do que um banco envia; se for mesmo um arquivo "
+                  "de banco, aumente o limite em VARNO_CNAB_LIMIT_MB\n");
+    EXPECT_EQ(ambas.codigo, 1);
+    EXPECT_EQ(ambas.err,
+              "VARNO_CNAB_LIMIT_MB e VARNO_CNAB_LIMITE_MB são o mesmo ajuste: defina só um deles\n");
 }
 
 TEST_F(CnabCommand, ReadRefusesAForeignFile) {
@@ -261,9 +276,14 @@ TEST_F(CnabCommand, CheckOfASoundFileAndOfAnUnknownLayout) {
               arquivo + ":1: Layout desconhecido: registro de 100 caracteres (CNAB 240 ou 400 esperado)\n");
 }
 
-TEST_F(CnabCommand, UsageErrors) {
+TEST_F(CnabCommand, UsageErrorsAndHelp) {
     EXPECT_EQ(executar({"cnab"}).codigo, 2);
     EXPECT_EQ(executar({"cnab", "list", arquivo}).codigo, 2);
+    EXPECT_EQ(executar({"cnab", "--help", arquivo}).codigo, 2);
+    const Saida ajuda = executar({"cnab", "--help"});
+    EXPECT_EQ(ajuda.codigo, 0);
+    EXPECT_THAT(ajuda.out, HasSubstr("varno-host cnab check ARQUIVO"));
+    EXPECT_EQ(ajuda.err, "");
     const Saida semArquivo = executar({"cnab", "check", "/nao/existe.ret"});
     EXPECT_EQ(semArquivo.codigo, 1);
     EXPECT_EQ(semArquivo.err, "Não foi possível abrir o arquivo /nao/existe.ret\n");

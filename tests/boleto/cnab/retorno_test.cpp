@@ -178,7 +178,10 @@ TEST_F(Retorno, ACnab400ReturnWithoutItsTrailerIsRefusedAtItsLastLineWithItsTitl
         {"341", [](TBolCobranca& c, const auto& l) { CodecCnab400Itau("341").LerRetorno(c, l); }},
         {"104", [](TBolCobranca& c, const auto& l) { lerRetornoCaixa400(c, l); }},
     };
-    for (const auto& [banco, ler] : leitores) {
+    // Named fields rather than a structured binding: Clang 14 does not let lambdas capture bindings.
+    for (const auto& leitor : leitores) {
+        const char* banco = leitor.first;
+        const Leitor& ler = leitor.second;
         SCOPED_TRACE(banco);
         const auto detalhe = std::string_view(banco) == "341" ? detalhe341 : detalhe104;
         const ErroArquivo semTrailer = erroDe([&] {
@@ -456,11 +459,11 @@ TEST_F(Retorno, Bank104Cnab240HeaderChecksInOrder) {
         {cabecalho240({{8, "1"}}),
          "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
     };
-    for (const auto& [cabecalho, mensagem] : casos)
+    for (const auto& caso : casos)
         EXPECT_STREQ(erroDe([&] {
-                         lerRetornoCaixa240(cobranca, {cabecalho, lote240, trailers240[0]});
+                         lerRetornoCaixa240(cobranca, {caso.first, lote240, trailers240[0]});
                      }).what(),
-                     mensagem);
+                     caso.second);
 
     const ErroArquivo lote = erroDe([&] {
         lerRetornoCaixa240(cobranca, {cabecalho240(), registro(240, {{9, "R01"}}), trailers240[0]});

@@ -1,5 +1,6 @@
 #include "../../../tools/varno-host/commands/commands.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -115,39 +116,84 @@ TEST(BoletoCommand, TheDemonstrationTitleFitsEveryBank) {
     }
 }
 
-TEST(BoletoCommand, HelpListsEveryOption) {
+// Each option answers to its English name and to the Portuguese spelling it first had; the help lists both.
+TEST(BoletoCommand, HelpListsEveryOptionWithItsOlderSpelling) {
     const Resultado r = executar({"--help"});
     EXPECT_EQ(r.codigo, 0);
-    for (const char* opcao : {"--banco",
-                              "--agencia",
-                              "--digito-agencia",
-                              "--posto",
-                              "--conta",
-                              "--digito-conta",
-                              "--cedente",
-                              "--digito-cedente",
-                              "--cedente-7",
-                              "--convenio",
-                              "--empresa-banco",
-                              "--carteira",
-                              "--nosso-numero",
-                              "--parcela",
-                              "--correspondente",
-                              "--agencia-correspondente",
-                              "--tipo-contrato",
-                              "--numero-contrato",
-                              "--digito-contrato",
-                              "--data-juliana",
-                              "--nao-registrada",
-                              "--tipo-impressao",
-                              "--imprimir-digito",
-                              "--documento",
-                              "--valor",
-                              "--vencimento",
-                              "--chave-asbace",
-                              "--pdf",
-                              "--help"})
-        EXPECT_NE(r.saida.find(opcao), std::string::npos) << opcao;
+    const std::pair<const char*, const char*> opcoes[] = {
+        {"--bank", "--banco"},
+        {"--agency", "--agencia"},
+        {"--agency-digit", "--digito-agencia"},
+        {"--agency-post", "--posto"},
+        {"--account", "--conta"},
+        {"--account-digit", "--digito-conta"},
+        {"--beneficiary-code", "--cedente"},
+        {"--beneficiary-digit", "--digito-cedente"},
+        {"--seven-digit-beneficiary", "--cedente-7"},
+        {"--agreement", "--convenio"},
+        {"--company-code", "--empresa-banco"},
+        {"--wallet", "--carteira"},
+        {"--our-number", "--nosso-numero"},
+        {"--installment", "--parcela"},
+        {"--correspondent-bank", "--correspondente"},
+        {"--correspondent-agency", "--agencia-correspondente"},
+        {"--contract-type", "--tipo-contrato"},
+        {"--contract-number", "--numero-contrato"},
+        {"--contract-digit", "--digito-contrato"},
+        {"--julian-date", "--data-juliana"},
+        {"--unregistered", "--nao-registrada"},
+        {"--print-type", "--tipo-impressao"},
+        {"--print-digit", "--imprimir-digito"},
+        {"--document", "--documento"},
+        {"--amount", "--valor"},
+        {"--due-date", "--vencimento"},
+        {"--asbace-key", "--chave-asbace"},
+    };
+    // The help line that starts with the option, empty when there is none.
+    const auto linha = [&r](const std::string& opcao) -> std::string {
+        const std::size_t inicio = r.saida.find("\n  " + opcao + " ");
+        if (inicio == std::string::npos)
+            return "";
+        return r.saida.substr(inicio + 1, r.saida.find('\n', inicio + 1) - inicio - 1);
+    };
+    for (const auto& [nome, grafiaAntiga] : opcoes) {
+        EXPECT_NE(linha(nome), "") << nome;
+        EXPECT_THAT(linha(grafiaAntiga), testing::EndsWith("= " + std::string(nome)));
+    }
+    EXPECT_NE(linha("--pdf"), "");
+    EXPECT_NE(linha("--help"), "");
+    EXPECT_NE(r.saida.find("As grafias antigas das opções continuam aceitas"), std::string::npos);
+}
+
+TEST(BoletoCommand, EnglishAndPortugueseSpellingsAreOneOption) {
+    const Resultado ingles =
+        executar({"--bank", "756", "--agency", "4321", "--beneficiary-code", "000123", "--beneficiary-digit",
+                  "8", "--wallet", "1", "--our-number", "55", "--installment", "1", "--due-date",
+                  "22/02/2025", "--amount", "10", "--print-digit"});
+    const Resultado portugues =
+        executar({"--banco", "756", "--agencia", "4321", "--cedente", "000123", "--digito-cedente", "8",
+                  "--carteira", "1", "--nosso-numero", "55", "--parcela", "1", "--vencimento", "22/02/2025",
+                  "--valor", "10", "--imprimir-digito"});
+    EXPECT_EQ(ingles.codigo, 0) << ingles.erros;
+    EXPECT_EQ(ingles.saida, portugues.saida);
+
+    // One option given twice, under both spellings or one, is refused rather than one value being dropped.
+    const std::pair<std::vector<std::string>, std::string> repetidas[] = {
+        {{"--bank", "341", "--banco", "341"}, "--bank (ou --banco) informada mais de uma vez"},
+        {{"--banco", "341", "--agency", "1", "--agencia", "2"},
+         "--agency (ou --agencia) informada mais de uma vez"},
+        {{"--bank", "341", "--print-digit", "--imprimir-digito"},
+         "--print-digit (ou --imprimir-digito) informada mais de uma vez"},
+        {{"--bank", "341", "--amount", "1", "--amount", "2"},
+         "--amount (ou --valor) informada mais de uma vez"},
+        {{"--bank", "341", "--pdf", "a.pdf", "--pdf", "b.pdf"}, "--pdf informada mais de uma vez"},
+    };
+    for (const auto& [argumentos, mensagem] : repetidas) {
+        const Resultado r = executar(argumentos);
+        EXPECT_EQ(r.codigo, 1) << mensagem;
+        EXPECT_NE(r.erros.find(mensagem), std::string::npos) << r.erros;
+        EXPECT_EQ(r.saida, "");
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // varno-host boleto: fills a title from the command line, prints its nosso número with the check digit,
 // its 44-digit bar code and its digitable line, and writes the slip to a PDF file when asked.
+//
+// Options are English (--bank, --our-number, ...); the Portuguese spellings the command first had
+// (--banco, --nosso-numero, ...) stay as aliases. Each option is given once, under either spelling.
 
 #include "commands.h"
 
@@ -16,9 +19,11 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace varno::host {
 
@@ -26,106 +31,119 @@ namespace {
 
 using boleto::TBolTitulo;
 
-struct Opcao {
-    const char* nome;
-    const char* argumento; // nullptr for a switch
-    const char* ajuda;
-    std::function<void(TBolTitulo&, const std::string&)> aplicar;
+struct TitleOption {
+    const char* name;
+    const char* alias;    // the older Portuguese spelling, still understood
+    const char* argument; // nullptr for a switch
+    const char* help;
+    std::function<void(TBolTitulo&, const std::string&)> apply;
 };
 
-int inteiro(const std::string& nomeOpcao, const std::string& valor) {
-    std::size_t lidos = 0;
-    int numero = 0;
+// Raised by wholeNumber; the parser reports it naming the option as the user spelled it.
+struct NotAWholeNumber {};
+
+int wholeNumber(const std::string& text) {
+    std::size_t used = 0;
+    int number = 0;
     try {
-        numero = std::stoi(valor, &lidos);
+        number = std::stoi(text, &used);
     } catch (const std::exception&) {
-        lidos = 0;
+        used = 0;
     }
-    if (lidos == 0 || lidos != valor.size())
-        throw boleto::Erro("Valor inválido para " + nomeOpcao + ": \"" + valor + "\"");
-    return numero;
+    if (used == 0 || used != text.size())
+        throw NotAWholeNumber{};
+    return number;
 }
 
-boleto::TBolContaBancaria& conta(TBolTitulo& t) {
+boleto::TBolContaBancaria& account(TBolTitulo& t) {
     return t.Cedente.ContaBancaria;
 }
 
-const std::vector<Opcao>& opcoes() {
-    static const std::vector<Opcao> lista = {
-        {"--banco", "NNN", "código do banco (obrigatório)",
-         [](TBolTitulo& t, const std::string& v) { conta(t).Banco.SetCodigo(v); }},
-        {"--agencia", "N", "código da agência",
-         [](TBolTitulo& t, const std::string& v) { conta(t).CodigoAgencia = v; }},
-        {"--digito-agencia", "D", "dígito da agência",
-         [](TBolTitulo& t, const std::string& v) { conta(t).DigitoAgencia = v; }},
-        {"--posto", "N", "posto da agência",
-         [](TBolTitulo& t, const std::string& v) { conta(t).PostoAgencia = v; }},
-        {"--conta", "N", "número da conta",
-         [](TBolTitulo& t, const std::string& v) { conta(t).NumeroConta = v; }},
-        {"--digito-conta", "D", "dígito da conta",
-         [](TBolTitulo& t, const std::string& v) { conta(t).DigitoConta = v; }},
-        {"--cedente", "N", "código do cedente (CodigoCedente)",
+const std::vector<TitleOption>& titleOptions() {
+    static const std::vector<TitleOption> options = {
+        {"--bank", "--banco", "NNN", "código do banco (obrigatório)",
+         [](TBolTitulo& t, const std::string& v) { account(t).Banco.SetCodigo(v); }},
+        {"--agency", "--agencia", "N", "código da agência",
+         [](TBolTitulo& t, const std::string& v) { account(t).CodigoAgencia = v; }},
+        {"--agency-digit", "--digito-agencia", "D", "dígito da agência",
+         [](TBolTitulo& t, const std::string& v) { account(t).DigitoAgencia = v; }},
+        {"--agency-post", "--posto", "N", "posto da agência",
+         [](TBolTitulo& t, const std::string& v) { account(t).PostoAgencia = v; }},
+        {"--account", "--conta", "N", "número da conta",
+         [](TBolTitulo& t, const std::string& v) { account(t).NumeroConta = v; }},
+        {"--account-digit", "--digito-conta", "D", "dígito da conta",
+         [](TBolTitulo& t, const std::string& v) { account(t).DigitoConta = v; }},
+        {"--beneficiary-code", "--cedente", "N", "código do cedente (CodigoCedente)",
          [](TBolTitulo& t, const std::string& v) { t.Cedente.CodigoCedente = v; }},
-        {"--digito-cedente", "D", "dígito do código do cedente",
+        {"--beneficiary-digit", "--digito-cedente", "D", "dígito do código do cedente",
          [](TBolTitulo& t, const std::string& v) { t.Cedente.DigitoCodigoCedente = v; }},
-        {"--cedente-7", nullptr, "o código do cedente tem sete posições (Cedente7posicoes)",
+        {"--seven-digit-beneficiary", "--cedente-7", nullptr,
+         "o código do cedente tem sete posições (Cedente7posicoes)",
          [](TBolTitulo& t, const std::string&) { t.Cedente.Cedente7posicoes = true; }},
-        {"--convenio", "N", "código do convênio (CodigoConvenio)",
+        {"--agreement", "--convenio", "N", "código do convênio (CodigoConvenio)",
          [](TBolTitulo& t, const std::string& v) { t.Cedente.CodigoConvenio = v; }},
-        {"--empresa-banco", "N", "código da empresa no banco (CodigoEmpresaBanco)",
+        {"--company-code", "--empresa-banco", "N", "código da empresa no banco (CodigoEmpresaBanco)",
          [](TBolTitulo& t, const std::string& v) { t.Cedente.CodigoEmpresaBanco = v; }},
-        {"--carteira", "N", "carteira", [](TBolTitulo& t, const std::string& v) { t.Carteira = v; }},
-        {"--nosso-numero", "N", "nosso número",
+        {"--wallet", "--carteira", "N", "carteira",
+         [](TBolTitulo& t, const std::string& v) { t.Carteira = v; }},
+        {"--our-number", "--nosso-numero", "N", "nosso número",
          [](TBolTitulo& t, const std::string& v) { t.NossoNumero = v; }},
-        {"--parcela", "N", "parcela", [](TBolTitulo& t, const std::string& v) { t.Parcela = v; }},
-        {"--correspondente", "NNN", "banco correspondente (BancoCorrespondente)",
-         [](TBolTitulo& t, const std::string& v) { conta(t).BancoCorrespondente = v; }},
-        {"--agencia-correspondente", "N", "agência do banco correspondente",
-         [](TBolTitulo& t, const std::string& v) { conta(t).CodigoAgenciaCorrespondente = v; }},
-        {"--tipo-contrato", "N", "tipo do contrato",
-         [](TBolTitulo& t, const std::string& v) { conta(t).TipoContrato = v; }},
-        {"--numero-contrato", "N", "número do contrato",
-         [](TBolTitulo& t, const std::string& v) { conta(t).NumeroContrato = v; }},
-        {"--digito-contrato", "D", "dígito do contrato",
-         [](TBolTitulo& t, const std::string& v) { conta(t).DigitoContrato = v; }},
-        {"--data-juliana", "DDDA", "data juliana da cobrança não registrada",
+        {"--installment", "--parcela", "N", "parcela",
+         [](TBolTitulo& t, const std::string& v) { t.Parcela = v; }},
+        {"--correspondent-bank", "--correspondente", "NNN", "banco correspondente (BancoCorrespondente)",
+         [](TBolTitulo& t, const std::string& v) { account(t).BancoCorrespondente = v; }},
+        {"--correspondent-agency", "--agencia-correspondente", "N", "agência do banco correspondente",
+         [](TBolTitulo& t, const std::string& v) { account(t).CodigoAgenciaCorrespondente = v; }},
+        {"--contract-type", "--tipo-contrato", "N", "tipo do contrato",
+         [](TBolTitulo& t, const std::string& v) { account(t).TipoContrato = v; }},
+        {"--contract-number", "--numero-contrato", "N", "número do contrato",
+         [](TBolTitulo& t, const std::string& v) { account(t).NumeroContrato = v; }},
+        {"--contract-digit", "--digito-contrato", "D", "dígito do contrato",
+         [](TBolTitulo& t, const std::string& v) { account(t).DigitoContrato = v; }},
+        {"--julian-date", "--data-juliana", "DDDA", "data juliana da cobrança não registrada",
          [](TBolTitulo& t, const std::string& v) { t.DataJuliana = v; }},
-        {"--nao-registrada", nullptr, "cobrança não registrada (CobrancaRegistrada 0)",
+        {"--unregistered", "--nao-registrada", nullptr, "cobrança não registrada (CobrancaRegistrada 0)",
          [](TBolTitulo& t, const std::string&) { t.CobrancaRegistrada = 0; }},
-        {"--tipo-impressao", "N", "tipo de impressão do boleto",
-         [](TBolTitulo& t, const std::string& v) { t.TipoImpressaoBoleto = inteiro("--tipo-impressao", v); }},
-        {"--imprimir-digito", nullptr, "imprime o dígito do nosso número (ImprimirDigitoBoleto 1)",
-         [](TBolTitulo& t, const std::string&) { conta(t).ImprimirDigitoBoleto = 1; }},
-        {"--documento", "TEXTO", "número do documento",
+        {"--print-type", "--tipo-impressao", "N", "tipo de impressão do boleto",
+         [](TBolTitulo& t, const std::string& v) { t.TipoImpressaoBoleto = wholeNumber(v); }},
+        {"--print-digit", "--imprimir-digito", nullptr,
+         "imprime o dígito do nosso número (ImprimirDigitoBoleto 1)",
+         [](TBolTitulo& t, const std::string&) { account(t).ImprimirDigitoBoleto = 1; }},
+        {"--document", "--documento", "TEXTO", "número do documento",
          [](TBolTitulo& t, const std::string& v) { t.NumeroDocumento = v; }},
-        {"--valor", "1234,56", "valor do documento",
+        {"--amount", "--valor", "1234,56", "valor do documento",
          [](TBolTitulo& t, const std::string& v) { t.ValorDocumento = boleto::Currency::parse(v); }},
-        {"--vencimento", "DD/MM/AAAA", "data de vencimento",
+        {"--due-date", "--vencimento", "DD/MM/AAAA", "data de vencimento",
          [](TBolTitulo& t, const std::string& v) { t.DataVencimento = boleto::DateTime::parse(v); }},
-        {"--chave-asbace", "N", "chave ASBACE (o boleto do banco 021 imprime a chave calculada do título)",
+        {"--asbace-key", "--chave-asbace", "N",
+         "chave ASBACE (o boleto do banco 021 imprime a chave calculada do título)",
          [](TBolTitulo& t, const std::string& v) { t.ChaveASBACE = v; }},
     };
-    return lista;
+    return options;
 }
 
-void mostrarAjuda(std::ostream& saida) {
-    saida << "Uso: varno-host boleto --banco NNN [opções] [--pdf ARQUIVO]\n\n"
-             "Preenche um título e mostra o nosso número com o dígito, o código de barras de 44 dígitos e a\n"
-             "linha digitável, um por linha. Campos não informados recebem valores de demonstração.\n\n";
-    for (const Opcao& o : opcoes()) {
-        std::string uso = std::string(o.nome) + (o.argumento ? std::string(" ") + o.argumento : "");
-        uso.resize(std::max<std::size_t>(uso.size() + 1, 34), ' ');
-        saida << "  " << uso << o.ajuda << "\n";
-    }
-    saida << "  --pdf ARQUIVO                     grava o boleto em PDF no arquivo\n"
-             "  --help                            mostra esta ajuda\n";
+void showHelp(std::ostream& out) {
+    const auto line = [&out](std::string usage, const std::string& help) {
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 34), ' ');
+        out << "  " << usage << help << "\n";
+    };
+    out << "Uso: varno-host boleto --bank NNN [opções] [--pdf ARQUIVO]\n\n"
+           "Preenche um título e mostra o nosso número com o dígito, o código de barras de 44 dígitos e a\n"
+           "linha digitável, um por linha. Campos não informados recebem valores de demonstração.\n\n";
+    for (const TitleOption& o : titleOptions())
+        line(std::string(o.name) + (o.argument ? std::string(" ") + o.argument : ""), o.help);
+    line("--pdf ARQUIVO", "grava o boleto em PDF no arquivo");
+    line("--help", "mostra esta ajuda");
+    out << "\nAs grafias antigas das opções continuam aceitas:\n";
+    for (const TitleOption& o : titleOptions())
+        line(o.alias, std::string("= ") + o.name);
 }
 
 // A title with believable demonstration data, due in 30 days, whose numbers fit the narrowest field of
 // every bank (agency of three digits, beneficiary code of five, nosso número of six).
-TBolTitulo tituloDemonstracao() {
+TBolTitulo demonstrationTitle() {
     TBolTitulo t;
-    boleto::TBolContaBancaria& c = conta(t);
+    boleto::TBolContaBancaria& c = account(t);
     c.CodigoAgencia = "0123";
     c.DigitoAgencia = "5";
     c.PostoAgencia = "07";
@@ -151,10 +169,10 @@ TBolTitulo tituloDemonstracao() {
     t.DataJuliana = "0626";
     t.NumeroDocumento = "NF-4471";
     t.EspecieDocumento = boleto::edDuplicataMercantil;
-    const QDate hoje = QDate::currentDate();
-    const QDate vencimento = hoje.addDays(30);
-    t.DataDocumento = boleto::DateTime::fromDate(hoje.year(), hoje.month(), hoje.day());
-    t.DataVencimento = boleto::DateTime::fromDate(vencimento.year(), vencimento.month(), vencimento.day());
+    const QDate today = QDate::currentDate();
+    const QDate due = today.addDays(30);
+    t.DataDocumento = boleto::DateTime::fromDate(today.year(), today.month(), today.day());
+    t.DataVencimento = boleto::DateTime::fromDate(due.year(), due.month(), due.day());
     t.ValorDocumento = boleto::Currency::fromCents(123456);
     t.Sacado.TipoInscricao = boleto::tiPessoaFisica;
     t.Sacado.NumeroCPFCGC = "12345678909";
@@ -167,79 +185,92 @@ TBolTitulo tituloDemonstracao() {
 
 // Moves the written slip to the file asked for, through a side file so that the target is either the
 // whole slip or untouched.
-void moverPara(const QString& origem, const QString& destino) {
-    const QString parcial = destino + ".part";
-    QFile::remove(parcial);
-    const bool copiado = QFile::copy(origem, parcial);
-    QFile::remove(origem);
-    if (!copiado)
-        throw boleto::Erro("Não foi possível gravar o arquivo " + destino.toStdString());
-    QFile::remove(destino);
-    if (!QFile::rename(parcial, destino)) {
-        QFile::remove(parcial);
-        throw boleto::Erro("Não foi possível gravar o arquivo " + destino.toStdString());
+void moveTo(const QString& source, const QString& target) {
+    const QString partial = target + ".part";
+    QFile::remove(partial);
+    const bool copied = QFile::copy(source, partial);
+    QFile::remove(source);
+    if (!copied)
+        throw boleto::Erro("Não foi possível gravar o arquivo " + target.toStdString());
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        throw boleto::Erro("Não foi possível gravar o arquivo " + target.toStdString());
     }
 }
 
-struct Pedido {
-    TBolTitulo titulo;
+struct Request {
+    TBolTitulo title;
     std::optional<std::string> pdf;
-    bool ajuda = false;
-    bool bancoInformado = false;
+    bool help = false;
+    bool bankGiven = false;
 };
 
-Pedido lerArgumentos(int argc, char** argv) {
-    Pedido pedido{tituloDemonstracao(), std::nullopt};
+Request parseArguments(int argc, char** argv) {
+    Request request{demonstrationTitle(), std::nullopt};
+    std::set<const TitleOption*> given;
     for (int i = 1; i < argc; ++i) {
-        const std::string nome = argv[i];
-        if (nome == "--help" || nome == "-h") {
-            pedido.ajuda = true;
-            return pedido;
+        const std::string spelling = argv[i];
+        if (spelling == "--help" || spelling == "-h") {
+            request.help = true;
+            return request;
         }
-        auto valor = [&]() -> std::string {
+        auto value = [&]() -> std::string {
             if (i + 1 >= argc)
-                throw boleto::Erro("Falta o valor de " + nome);
+                throw boleto::Erro("Falta o valor de " + spelling);
             return argv[++i];
         };
-        if (nome == "--pdf") {
-            pedido.pdf = valor();
+        if (spelling == "--pdf") {
+            if (request.pdf)
+                throw boleto::Erro("--pdf informada mais de uma vez: informe-a uma só vez");
+            request.pdf = value();
             continue;
         }
-        const auto& lista = opcoes();
-        const auto opcao =
-            std::find_if(lista.begin(), lista.end(), [&](const Opcao& o) { return nome == o.nome; });
-        if (opcao == lista.end())
-            throw boleto::Erro("Opção desconhecida: " + nome + " (veja --help)");
-        opcao->aplicar(pedido.titulo, opcao->argumento ? valor() : std::string());
-        pedido.bancoInformado = pedido.bancoInformado || nome == "--banco";
+        const auto& options = titleOptions();
+        const auto option = std::find_if(options.begin(), options.end(), [&](const TitleOption& o) {
+            return spelling == o.name || spelling == o.alias;
+        });
+        if (option == options.end())
+            throw boleto::Erro("Opção desconhecida: " + spelling + " (veja --help)");
+        if (!given.insert(&*option).second)
+            throw boleto::Erro(std::string(option->name) + " (ou " + option->alias +
+                               ") informada mais de uma vez: informe-a uma só vez");
+        const std::string text = option->argument ? value() : std::string();
+        try {
+            option->apply(request.title, text);
+        } catch (const NotAWholeNumber&) {
+            throw boleto::Erro("Valor inválido para " + spelling + ": \"" + text +
+                               "\" não é um número inteiro");
+        }
+        request.bankGiven = request.bankGiven || std::string_view(option->name) == "--bank";
     }
-    return pedido;
+    return request;
 }
 
 } // namespace
 
 int runBoletoCommand(int argc, char** argv) {
     try {
-        Pedido pedido = lerArgumentos(argc, argv);
-        if (pedido.ajuda) {
-            mostrarAjuda(std::cout);
+        Request request = parseArguments(argc, argv);
+        if (request.help) {
+            showHelp(std::cout);
             return 0;
         }
-        if (!pedido.bancoInformado || pedido.titulo.Cedente.ContaBancaria.Banco.Codigo().empty())
-            throw boleto::Erro("Informe o código do banco com --banco NNN (veja --help)");
+        if (!request.bankGiven || request.title.Cedente.ContaBancaria.Banco.Codigo().empty())
+            throw boleto::Erro("Informe o código do banco com --bank NNN (veja --help)");
         boleto::registerBanks();
-        TBolTitulo& titulo = pedido.titulo;
-        boleto::validarNossoNumero(titulo.NossoNumero);
-        const std::string digito = titulo.CalcularDigitoNossoNumero();
-        const std::string codigoBarra = titulo.CodigoBarra();
-        const std::string linha = titulo.LinhaDigitavel();
-        if (pedido.pdf) {
-            const QString destino = QFileInfo(QString::fromStdString(*pedido.pdf)).absoluteFilePath();
-            if (!QFileInfo(destino).dir().exists())
-                throw boleto::Erro("A pasta do arquivo " + *pedido.pdf + " não existe");
-            moverPara(QString::fromStdString(titulo.GerarPDF("", "A", "")), destino);
+        TBolTitulo& title = request.title;
+        boleto::validarNossoNumero(title.NossoNumero);
+        const std::string digit = title.CalcularDigitoNossoNumero();
+        const std::string barCode = title.CodigoBarra();
+        const std::string digitableLine = title.LinhaDigitavel();
+        if (request.pdf) {
+            const QString target = QFileInfo(QString::fromStdString(*request.pdf)).absoluteFilePath();
+            if (!QFileInfo(target).dir().exists())
+                throw boleto::Erro("A pasta do arquivo " + *request.pdf + " não existe");
+            moveTo(QString::fromStdString(title.GerarPDF("", "A", "")), target);
         }
-        std::cout << titulo.NossoNumero << "-" << digito << "\n" << codigoBarra << "\n" << linha << "\n";
+        std::cout << title.NossoNumero << "-" << digit << "\n" << barCode << "\n" << digitableLine << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "varno-host boleto: " << e.what() << "\n";

@@ -1,7 +1,7 @@
 // varno-host cnab: for people who handle bank files. "read" lists a return file as the batch listing;
 // "check" reports every record of the wrong length or of a type the file's layout does not know, a missing
 // trailer or a trailer count that disagrees with the file, and CNAB 240 segments T and U out of pairs.
-// Files far larger than a bank sends are refused before they are read (VARNO_CNAB_LIMITE_MB, 128 by
+// Files far larger than a bank sends are refused before they are read (VARNO_CNAB_LIMIT_MB, 128 by
 // default).
 
 #include "commands.h"
@@ -15,85 +15,90 @@
 #include "boleto/engine/model.h"
 
 #include <iostream>
+#include <ostream>
+#include <string>
 #include <string_view>
 
 namespace varno::host {
 
 namespace {
 
-constexpr int kSucesso = 0;
-constexpr int kFalha = 1;
-constexpr int kUsoIncorreto = 2;
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kMisuse = 2;
 
-int mostrarUso() {
-    std::cerr
-        << "uso: varno-host cnab read ARQUIVO   lista um arquivo retorno\n"
+void showUsage(std::ostream& out) {
+    out << "uso: varno-host cnab read ARQUIVO   lista um arquivo retorno\n"
            "     varno-host cnab check ARQUIVO  aponta registros de tamanho ou tipo inválido, trailers\n"
            "                                    ausentes ou com contagens erradas e segmentos T e U sem par\n"
-           "Arquivos maiores que VARNO_CNAB_LIMITE_MB megabytes (128 se não definido) são recusados.\n";
-    return kUsoIncorreto;
+           "     varno-host cnab --help         mostra esta ajuda\n"
+           "Arquivos maiores que VARNO_CNAB_LIMIT_MB megabytes (128 se não definido) são recusados; a "
+           "grafia\n"
+           "antiga do ajuste, VARNO_CNAB_LIMITE_MB, continua aceita.\n";
 }
 
-void imprimirListagem(const boleto::TBolCobranca& cobranca) {
-    for (const std::string& linha : cobranca.GerarRelatorio())
-        std::cout << linha << '\n';
+void printListing(const boleto::TBolCobranca& batch) {
+    for (const std::string& line : batch.GerarRelatorio())
+        std::cout << line << '\n';
 }
 
-int lerRetorno(const std::string& arquivo) {
+int readReturn(const std::string& file) {
     boleto::registerBanks();
     boleto::cnab::registerCodecs();
-    boleto::TBolCobranca cobranca;
-    cobranca.NomeArquivo = arquivo;
+    boleto::TBolCobranca batch;
+    batch.NomeArquivo = file;
     try {
-        const bool leu = cobranca.LerRetorno();
-        imprimirListagem(cobranca);
-        if (!leu) {
-            std::cerr << arquivo
-                      << ": nenhum título lido (arquivo curto demais ou banco sem arquivo retorno)\n";
-            return kFalha;
+        const bool read = batch.LerRetorno();
+        printListing(batch);
+        if (!read) {
+            std::cerr << file << ": nenhum título lido (arquivo curto demais ou banco sem arquivo retorno)\n";
+            return kFailure;
         }
-        return kSucesso;
-    } catch (const boleto::cnab::ErroArquivo& erro) {
-        imprimirListagem(cobranca); // the titles read before the error
-        std::cerr << arquivo << ":" << erro.linha() << ": " << erro.what() << '\n';
-    } catch (const boleto::Erro& erro) {
-        imprimirListagem(cobranca);
-        std::cerr << arquivo << ": " << erro.what() << '\n';
+        return kSuccess;
+    } catch (const boleto::cnab::ErroArquivo& error) {
+        printListing(batch); // the titles read before the error
+        std::cerr << file << ":" << error.linha() << ": " << error.what() << '\n';
+    } catch (const boleto::Erro& error) {
+        printListing(batch);
+        std::cerr << file << ": " << error.what() << '\n';
     }
-    return kFalha;
+    return kFailure;
 }
 
-int verificar(const std::string& arquivo) {
+int check(const std::string& file) {
     try {
-        const auto linhas = boleto::cnab::lerLinhas(arquivo);
-        const auto verificacao = boleto::cnab::verificarArquivo(linhas);
-        for (const auto& problema : verificacao.problemas)
-            std::cout << arquivo << ":" << problema.linha << ": " << problema.descricao << '\n';
-        if (!verificacao.problemas.empty())
-            return kFalha;
-        std::cout << arquivo << ": " << linhas.size() << " registros "
-                  << (verificacao.layout == boleto::laCNAB240 ? "CNAB 240" : "CNAB 400")
+        const auto lines = boleto::cnab::lerLinhas(file);
+        const auto verification = boleto::cnab::verificarArquivo(lines);
+        for (const auto& problem : verification.problemas)
+            std::cout << file << ":" << problem.linha << ": " << problem.descricao << '\n';
+        if (!verification.problemas.empty())
+            return kFailure;
+        std::cout << file << ": " << lines.size() << " registros "
+                  << (verification.layout == boleto::laCNAB240 ? "CNAB 240" : "CNAB 400")
                   << ", nenhum problema\n";
-        return kSucesso;
-    } catch (const boleto::cnab::ErroArquivo& erro) {
-        std::cerr << arquivo << ":" << erro.linha() << ": " << erro.what() << '\n';
-    } catch (const boleto::Erro& erro) {
-        std::cerr << erro.what() << '\n';
+        return kSuccess;
+    } catch (const boleto::cnab::ErroArquivo& error) {
+        std::cerr << file << ":" << error.linha() << ": " << error.what() << '\n';
+    } catch (const boleto::Erro& error) {
+        std::cerr << error.what() << '\n';
     }
-    return kFalha;
+    return kFailure;
 }
 
 } // namespace
 
 int runCnabCommand(int argc, char** argv) {
-    if (argc != 3)
-        return mostrarUso();
-    const std::string_view acao = argv[1];
-    if (acao == "read")
-        return lerRetorno(argv[2]);
-    if (acao == "check")
-        return verificar(argv[2]);
-    return mostrarUso();
+    const std::string_view action = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (action == "--help" || action == "-h")) {
+        showUsage(std::cout);
+        return kSuccess;
+    }
+    if (argc == 3 && action == "read")
+        return readReturn(argv[2]);
+    if (argc == 3 && action == "check")
+        return check(argv[2]);
+    showUsage(std::cerr);
+    return kMisuse;
 }
 
 } // namespace varno::host

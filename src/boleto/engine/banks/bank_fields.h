@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank rules; callers reach a bank through BancoRegistry (bank_plugin.h).
+//
 // The title fields that enter the banks' rules, each written as a number field of the given width
 // (right-aligned, zeros on the left). A field is refused, never cut: a value with anything but digits, or
 // with more digits than the width, raises boleto::Erro naming the field, the bank and the width, so that no

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the bank rules; callers reach a bank through BancoRegistry (bank_plugin.h).
+//
 // The base of the bank plug-ins: a fixed name and the common printed texts, which a bank adjusts through
 // the hooks below.
 
