@@ -13,8 +13,7 @@ TDataModule_Library* DataModule_Library = nullptr;
 namespace {
 
 // The connection's design-time parameters, used only when it logs in by itself.
-std::vector<std::string> storedDefaults(const ModuleSettings& settings)
-{
+std::vector<std::string> storedDefaults(const ModuleSettings& settings) {
     return {
         "SERVER NAME=" + settings.serverName,
         "NET PROTOCOL=TNS",
@@ -41,8 +40,7 @@ std::vector<std::string> storedDefaults(const ModuleSettings& settings)
 }
 
 // An integer written in full, or the fallback.
-int integerOr(const std::string& text, int fallback)
-{
+int integerOr(const std::string& text, int fallback) {
     if (text.empty())
         return fallback;
     std::size_t used = 0;
@@ -57,8 +55,7 @@ int integerOr(const std::string& text, int fallback)
 } // namespace
 
 TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings)
-    : QObject(owner), m_settings(std::move(settings))
-{
+    : QObject(owner), m_settings(std::move(settings)) {
     setObjectName("DataModule_Library");
     siLangDispatcher_Main.setObjectName("siLangDispatcher_Main");
     cxLocalizer.setObjectName("cxLocalizer");
@@ -67,26 +64,25 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings
     Database1.setDriverName("ORACLE");
     Database1.setLoginPrompt(false);
     Database1.setParams(storedDefaults(m_settings));
+    // A settings file that could not be read says so, rather than the server refusing an empty login.
+    Database1.beforeConnect = [this](db::Database&) { m_settings.requireUsable(); };
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library()
-{
+TDataModule_Library::~TDataModule_Library() {
     if (ui::LanguageDispatcher::Current() == &siLangDispatcher_Main)
         ui::LanguageDispatcher::SetCurrent(nullptr);
     // Forgets an adopted handle without closing the host's connection; closes an own login.
     Database1.close();
 }
 
-void TDataModule_Library::DataModuleCreate()
-{
+void TDataModule_Library::DataModuleCreate() {
     // The component pack's translation file beside the host's executable is optional.
     cxLocalizer.UseTranslationFile(ui::StringLocalizer::DefaultTranslationFilePath());
 }
 
-void TDataModule_Library::Database1AfterConnect(db::Database& sender)
-{
+void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
     auto query = TemporaryQuery("Data_Base");
     query->addLine("SET ROLE VARNO_USER IDENTIFIED BY " + m_settings.rolePassword);
     query->execSQL();
@@ -100,16 +96,14 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
     query->execSQL();
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa)
-{
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     auto query = TemporaryQuery("Data_Base");
     query->addLine("BEGIN VARNO.PKG_VARNO.SET_EMPRESA(:empresa); END;");
     query->paramByName("empresa").setAsFloat(codigo_empresa);
     query->execSQL();
 }
 
-std::string TDataModule_Library::LeParametrosSessao()
-{
+std::string TDataModule_Library::LeParametrosSessao() {
     auto query = TemporaryQuery("data_base");
     query->addLine("select * from varno.varno_session where name like '*BDE*%' order by n_value");
     query->open();
@@ -126,8 +120,7 @@ std::string TDataModule_Library::LeParametrosSessao()
     return text;
 }
 
-void TDataModule_Library::BindHostSession(db::Handle handle)
-{
+void TDataModule_Library::BindHostSession(db::Handle handle) {
     Database1.closeDataSets();
     Database1.close();
     Database1.setHandle(handle);

@@ -2,26 +2,23 @@
 
 #include "data/temporary_query.h"
 
-#include <stdexcept>
 #include "platform/db/query.h"
+#include <stdexcept>
 
 #include <QByteArray>
+#include <QString>
 
 namespace varno {
 
 namespace {
 
-std::string asciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
+// A name as printed in capitals: every letter, the accented ones included.
+std::string upperCase(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
 }
 
 // The column InsereClausulaIn writes a value to, by the value's whole type tag.
-const char* clausulaInColumn(db::VarType type)
-{
+const char* clausulaInColumn(db::VarType type) {
     switch (type) {
     case db::VarType::SmallInt:
     case db::VarType::Integer:
@@ -42,19 +39,17 @@ const char* clausulaInColumn(db::VarType type)
 
 } // namespace
 
-std::string NomeEmpresa(double codigo)
-{
+std::string NomeEmpresa(double codigo) {
     if (codigo <= 0)
         return "<Todas>";
     auto query = TemporaryQuery();
     query->addLine("select RAZAO_SOCIAL NOME from VARNO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     query->paramByName("empresa").setAsFloat(codigo);
     query->open();
-    return query->eof() ? std::string() : asciiUpper(query->fieldByName("NOME").asString());
+    return query->eof() ? std::string() : upperCase(query->fieldByName("NOME").asString());
 }
 
-std::unique_ptr<QImage> LogotipoEmpresa()
-{
+std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
         auto query = TemporaryQuery();
         query->addLine("SELECT LOGOTIPO FROM VARNO_FIS.EMPRESA");
@@ -64,7 +59,8 @@ std::unique_ptr<QImage> LogotipoEmpresa()
             return nullptr;
         const auto& bytes = query->fieldByName("LOGOTIPO").value().toBlob();
         auto image = std::make_unique<QImage>();
-        if (!image->loadFromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))))
+        if (!image->loadFromData(
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))))
             return nullptr;
         return image;
     } catch (const std::exception&) {
@@ -72,8 +68,7 @@ std::unique_ptr<QImage> LogotipoEmpresa()
     }
 }
 
-std::string UsuarioBanco()
-{
+std::string UsuarioBanco() {
     auto query = TemporaryQuery();
     query->addLine("select user \"USER\" from dual");
     query->open();
@@ -81,8 +76,7 @@ std::string UsuarioBanco()
 }
 
 db::Variant BuscaValor(const std::string& tabela, const std::string& campo, const std::string& campoChave,
-                       const std::string& condicao, const db::Variant& valorChave)
-{
+                       const std::string& condicao, const db::Variant& valorChave) {
     auto query = TemporaryQuery("data_base");
     query->addLine("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.empty())
@@ -94,8 +88,7 @@ db::Variant BuscaValor(const std::string& tabela, const std::string& campo, cons
     return query->fields().front().value();
 }
 
-db::Variant EmpresaAtual()
-{
+db::Variant EmpresaAtual() {
     auto query = TemporaryQuery();
     query->addLine("select VARNO.PKG_VARNO.Get_Empresa EMPRESA from dual");
     query->open();
@@ -103,24 +96,21 @@ db::Variant EmpresaAtual()
     return db::Variant::fromInteger(empresa.isNull() ? 0 : std::int32_t(empresa.asInteger()));
 }
 
-double DataHoraServidor()
-{
+double DataHoraServidor() {
     auto query = TemporaryQuery();
     query->addLine("SELECT SYSDATE \"Data\" FROM DUAL");
     query->open();
     return query->fieldByName("Data").asDateTime();
 }
 
-void ApagaClausulaIn(std::int32_t chave)
-{
+void ApagaClausulaIn(std::int32_t chave) {
     auto query = TemporaryQuery();
     query->addLine("DELETE VARNO.CLAUSULA_IN WHERE CHAVE = :Chave");
     query->paramByName("Chave").setAsInteger(chave);
     query->execSQL();
 }
 
-void InsereClausulaIn(std::int32_t chave, const db::Variant& valor)
-{
+void InsereClausulaIn(std::int32_t chave, const db::Variant& valor) {
     const char* column = clausulaInColumn(valor.type());
     if (!column)
         throw std::runtime_error("Tipo de dado inválido!");

@@ -13,7 +13,7 @@ namespace varno {
 // The questions many windows ask the database. Each routine runs one statement in a query
 // of its own on the connection "Data_Base" and frees it, also on failure.
 
-// Company name in capitals (ASCII letters only), "<Todas>" for a code of 0 or less,
+// Company name in capitals (accented letters too), "<Todas>" for a code of 0 or less,
 // an empty text for an unknown company.
 std::string NomeEmpresa(double codigo);
 

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -14,8 +17,7 @@ using varno::TDataModule_Library;
 using varno::testing::TestDatabase;
 
 // The host's side of the hand-over: rows written in its own session.
-void writeRow(const std::string& name, const char* value, double position)
-{
+void writeRow(const std::string& name, const char* value, double position) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"insert into varno.varno_session (name, c_value, n_value) values (:name, :valor, :pos)"});
@@ -28,8 +30,7 @@ void writeRow(const std::string& name, const char* value, double position)
     query.execSQL();
 }
 
-std::vector<std::string> sessionRowNames()
-{
+std::vector<std::string> sessionRowNames() {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select name from varno.varno_session order by name"});
@@ -44,8 +45,7 @@ class SessionBindingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = new TestDatabase(); }
     static void TearDownTestSuite() { delete database; }
-    void SetUp() override
-    {
+    void SetUp() override {
         database->installModuleSettings();
         host = varno::testing::openHostConnection(*database);
         dataModule = std::make_unique<TDataModule_Library>();
@@ -57,8 +57,7 @@ protected:
 };
 TestDatabase* SessionBindingTest::database = nullptr;
 
-TEST_F(SessionBindingTest, ParametersFollowTheirPositionWithThePrefixRemovedEverywhere)
-{
+TEST_F(SessionBindingTest, ParametersFollowTheirPositionWithThePrefixRemovedEverywhere) {
     writeRow("*BDE*USER NAME", "VARNO", 3);
     writeRow("*BDE*LANGUAGE", "2", 1);
     writeRow("*BDE*DEFAULT COMPANY", "5", 2);
@@ -76,8 +75,7 @@ TEST_F(SessionBindingTest, ParametersFollowTheirPositionWithThePrefixRemovedEver
     EXPECT_THAT(sessionRowNames(), ElementsAre("OUTRA"));
 }
 
-TEST_F(SessionBindingTest, LanguageFallsBackToPortuguese)
-{
+TEST_F(SessionBindingTest, LanguageFallsBackToPortuguese) {
     for (const char* value : {"x", "", "9", "2.5"}) {
         writeRow("*BDE*LANGUAGE", value, 1);
         dataModule->siLangDispatcher_Main.setActiveLanguage(3);
@@ -86,8 +84,7 @@ TEST_F(SessionBindingTest, LanguageFallsBackToPortuguese)
     }
 }
 
-TEST_F(SessionBindingTest, SecondBindingWithoutNewRowsEmptiesTheParameters)
-{
+TEST_F(SessionBindingTest, SecondBindingWithoutNewRowsEmptiesTheParameters) {
     writeRow("*BDE*LANGUAGE", "3", 1);
     dataModule->BindHostSession(host->handle());
     EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 3);
@@ -97,8 +94,7 @@ TEST_F(SessionBindingTest, SecondBindingWithoutNewRowsEmptiesTheParameters)
     EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 1);
 }
 
-TEST_F(SessionBindingTest, FailedParameterQueryLeavesTheBindingAsItWas)
-{
+TEST_F(SessionBindingTest, FailedParameterQueryLeavesTheBindingAsItWas) {
     dataModule->siLangDispatcher_Main.setActiveLanguage(2);
     const std::string before = dataModule->Database1.paramsText();
     auto lost = varno::testing::openHostConnection(*database, "LOST");
@@ -108,8 +104,7 @@ TEST_F(SessionBindingTest, FailedParameterQueryLeavesTheBindingAsItWas)
     EXPECT_EQ(dataModule->Database1.paramsText(), before);
 }
 
-TEST_F(SessionBindingTest, QueryBeforeBindingLogsInWithTheStoredDefaults)
-{
+TEST_F(SessionBindingTest, QueryBeforeBindingLogsInWithTheStoredDefaults) {
     auto& trace = db::Session::defaultSession().trace();
     trace.clear();
     trace.setEnabled(true);
@@ -130,8 +125,39 @@ TEST_F(SessionBindingTest, QueryBeforeBindingLogsInWithTheStoredDefaults)
     EXPECT_EQ(trace.entries()[2].parameters.front().second, "1");
 }
 
-TEST_F(SessionBindingTest, SetEmpresaChangesTheSessionCompany)
-{
+TEST_F(SessionBindingTest, ASettingsFileThatCannotServeSaysWhyInsteadOfARefusedLogin) {
+    const auto folder = std::filesystem::path(database->path()).parent_path();
+    const std::string open = (folder / "aberto.conf").string();
+    std::ofstream(open) << "user_name=VARNO\npassword=segredo\n";
+    using std::filesystem::perms;
+    std::filesystem::permissions(
+        open, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+        std::filesystem::perm_options::replace);
+    const std::string unreadable = folder.string(); // a folder: it opens, but no line can be read
+    const std::string missing = (folder / "ausente.conf").string();
+    const struct {
+        std::string path;
+        std::string cause;
+    } cases[] = {
+        {open, "other users may read or change it (mode 0644); make it private with: chmod 600 " + open},
+        {unreadable, "cannot read the settings file " + unreadable + ": it is not a regular file"},
+        {missing, "no settings file " + missing},
+    };
+    for (const auto& c : cases) {
+        setenv("VARNO_MODULE_SETTINGS", c.path.c_str(), 1);
+        TDataModule_Library module(nullptr);
+        try {
+            module.Database1.open();
+            ADD_FAILURE() << c.path << " logged in";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.cause));
+        }
+        EXPECT_FALSE(module.Database1.connected());
+    }
+    database->installModuleSettings();
+}
+
+TEST_F(SessionBindingTest, SetEmpresaChangesTheSessionCompany) {
     dataModule->BindHostSession(host->handle());
     dataModule->SetEmpresa(5);
     db::Query query;

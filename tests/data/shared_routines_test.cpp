@@ -19,15 +19,13 @@ using varno::testing::TestDatabase;
 
 class SharedRoutinesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         database = new TestDatabase();
         database->exec("INSERT INTO \"VARNO_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
                        "VALUES (30, 'Padaria São José ltda', X'00010203'), (31, 'Sem Logo', NULL)");
     }
     static void TearDownTestSuite() { delete database; }
-    void SetUp() override
-    {
+    void SetUp() override {
         db::formatSettings().decimalSeparator = ',';
         database->installModuleSettings();
         host = varno::testing::openHostConnection(*database);
@@ -39,12 +37,11 @@ protected:
     void TearDown() override { trace().setEnabled(false); }
     static db::StatementTrace& trace() { return db::Session::defaultSession().trace(); }
 
-    std::vector<std::string> clausulaIn(const char* column)
-    {
+    std::vector<std::string> clausulaIn(const char* column) {
         db::Query query;
         query.setDatabaseName("HOST");
-        query.setSql({std::string("select ") + column + " v from varno.clausula_in where chave = 1 and " + column +
-                      " is not null"});
+        query.setSql({std::string("select ") + column + " v from varno.clausula_in where chave = 1 and " +
+                      column + " is not null"});
         query.open();
         std::vector<std::string> values;
         for (; !query.eof(); query.next())
@@ -58,37 +55,36 @@ protected:
 };
 TestDatabase* SharedRoutinesTest::database = nullptr;
 
-TEST_F(SharedRoutinesTest, NomeEmpresa)
-{
+TEST_F(SharedRoutinesTest, NomeEmpresa) {
     EXPECT_EQ(NomeEmpresa(0), "<Todas>");
     EXPECT_EQ(NomeEmpresa(-5), "<Todas>");
     EXPECT_TRUE(trace().entries().empty()) << "no query for the codes of every company";
-    EXPECT_EQ(NomeEmpresa(30), "PADARIA SãO JOSé LTDA"); // only the letters a to z change
+    EXPECT_EQ(NomeEmpresa(30), "PADARIA SÃO JOSÉ LTDA"); // accented letters in capitals too
     EXPECT_EQ(NomeEmpresa(999), "");
 }
 
-TEST_F(SharedRoutinesTest, BuscaValorStatementAndResult)
-{
-    const db::Variant one = BuscaValor("VARNO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
-                                       db::Variant::fromInteger(30));
+TEST_F(SharedRoutinesTest, BuscaValorStatementAndResult) {
+    const db::Variant one =
+        BuscaValor("VARNO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", db::Variant::fromInteger(30));
     EXPECT_EQ(one.toString(), "Padaria São José ltda");
     const db::Variant none = BuscaValor("VARNO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA",
                                         "CODIGO_EMPRESA > 100", db::Variant::fromInteger(30));
     EXPECT_TRUE(none.isNull());
     // Several rows: the first column of the first row.
-    const db::Variant first = BuscaValor("VARNO_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL", "1", "",
-                                         db::Variant::fromInteger(1));
+    const db::Variant first =
+        BuscaValor("VARNO_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL", "1", "", db::Variant::fromInteger(1));
     EXPECT_FALSE(first.isNull());
 
     ASSERT_GE(trace().entries().size(), 2u);
-    EXPECT_EQ(trace().entries()[0].text, "SELECT RAZAO_SOCIAL FROM VARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\n");
-    EXPECT_EQ(trace().entries()[1].text, "SELECT RAZAO_SOCIAL FROM VARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\n"
-                                         "AND (CODIGO_EMPRESA > 100)\n");
+    EXPECT_EQ(trace().entries()[0].text,
+              "SELECT RAZAO_SOCIAL FROM VARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\n");
+    EXPECT_EQ(trace().entries()[1].text,
+              "SELECT RAZAO_SOCIAL FROM VARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\n"
+              "AND (CODIGO_EMPRESA > 100)\n");
     EXPECT_EQ(trace().entries()[0].database, "data_base");
 }
 
-TEST_F(SharedRoutinesTest, BuscaValorByRowid)
-{
+TEST_F(SharedRoutinesTest, BuscaValorByRowid) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select rowid r from varno_fis.empresa where codigo_empresa = 31"});
@@ -97,8 +93,7 @@ TEST_F(SharedRoutinesTest, BuscaValorByRowid)
     EXPECT_EQ(BuscaValor("VARNO_FIS.EMPRESA", "RAZAO_SOCIAL", "ROWID", "", rowid).toString(), "Sem Logo");
 }
 
-TEST_F(SharedRoutinesTest, InsereClausulaInChoosesTheColumnByType)
-{
+TEST_F(SharedRoutinesTest, InsereClausulaInChoosesTheColumnByType) {
     ApagaClausulaIn(1); // no rows yet: nothing happens
     InsereClausulaIn(1, db::Variant::fromDouble(1.5));
     InsereClausulaIn(1, db::Variant::fromInteger(10));
@@ -108,8 +103,8 @@ TEST_F(SharedRoutinesTest, InsereClausulaInChoosesTheColumnByType)
     EXPECT_THAT(clausulaIn("DATA"), ElementsAre("01/01/2025"));
     EXPECT_THAT(clausulaIn("CARACTER"), ElementsAre("abc"));
 
-    for (const db::Variant& refused : {db::Variant::fromBoolean(true), db::Variant::fromInt64(1), db::Variant(),
-                                       db::Variant::null(), db::Variant::fromWord(1)}) {
+    for (const db::Variant& refused : {db::Variant::fromBoolean(true), db::Variant::fromInt64(1),
+                                       db::Variant(), db::Variant::null(), db::Variant::fromWord(1)}) {
         try {
             InsereClausulaIn(1, refused);
             FAIL() << "a value of an unsupported type was written";
@@ -122,11 +117,11 @@ TEST_F(SharedRoutinesTest, InsereClausulaInChoosesTheColumnByType)
     ApagaClausulaIn(1);
     EXPECT_EQ(trace().entries().back().text, "DELETE VARNO.CLAUSULA_IN WHERE CHAVE = :Chave\n");
     EXPECT_TRUE(clausulaIn("NUMERO").empty());
-    EXPECT_EQ(trace().entries()[1].text, "INSERT INTO VARNO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )\n");
+    EXPECT_EQ(trace().entries()[1].text,
+              "INSERT INTO VARNO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )\n");
 }
 
-TEST_F(SharedRoutinesTest, EmpresaAtualAndUsuarioBanco)
-{
+TEST_F(SharedRoutinesTest, EmpresaAtualAndUsuarioBanco) {
     EXPECT_EQ(EmpresaAtual().type(), db::VarType::Integer);
     EXPECT_EQ(EmpresaAtual().toInt64(), 1);
     db::Query query;
@@ -137,8 +132,7 @@ TEST_F(SharedRoutinesTest, EmpresaAtualAndUsuarioBanco)
     EXPECT_EQ(UsuarioBanco(), "VARNO");
 }
 
-TEST_F(SharedRoutinesTest, DataHoraServidorFollowsTheServerClock)
-{
+TEST_F(SharedRoutinesTest, DataHoraServidorFollowsTheServerClock) {
     const double local = oracle::ServerClock::instance().now();
     oracle::ServerClock::instance().setOffset(std::chrono::hours(5));
     const double server = DataHoraServidor();
@@ -146,8 +140,7 @@ TEST_F(SharedRoutinesTest, DataHoraServidorFollowsTheServerClock)
     EXPECT_NEAR(server - local, 5.0 / 24.0, 1.0 / 1440.0);
 }
 
-TEST_F(SharedRoutinesTest, LogotipoEmpresaGivesNothingOnAnyFailure)
-{
+TEST_F(SharedRoutinesTest, LogotipoEmpresaGivesNothingOnAnyFailure) {
     dataModule->SetEmpresa(1); // a demo company with a bitmap logo
     auto logo = LogotipoEmpresa();
     ASSERT_NE(logo, nullptr);
@@ -158,8 +151,9 @@ TEST_F(SharedRoutinesTest, LogotipoEmpresaGivesNothingOnAnyFailure)
     EXPECT_EQ(LogotipoEmpresa(), nullptr);
     dataModule->SetEmpresa(999); // no company
     EXPECT_EQ(LogotipoEmpresa(), nullptr);
-    EXPECT_EQ(trace().entries().back().text,
-              "SELECT LOGOTIPO FROM VARNO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = VARNO.PKG_VARNO.GET_EMPRESA\n");
+    EXPECT_EQ(
+        trace().entries().back().text,
+        "SELECT LOGOTIPO FROM VARNO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = VARNO.PKG_VARNO.GET_EMPRESA\n");
 }
 
 } // namespace

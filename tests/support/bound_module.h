@@ -13,15 +13,13 @@ namespace varno::testing {
 // follow when it goes.
 class BoundModule {
 public:
-    explicit BoundModule(const TestDatabase& database)
-    {
+    explicit BoundModule(const TestDatabase& database) {
         database.installModuleSettings();
         m_host = openHostConnection(database);
         ModuleLoad();
         ModuleDBSync(m_host->handle());
     }
-    ~BoundModule()
-    {
+    ~BoundModule() {
         ModuleLibExit();
         ModuleUnload();
     }

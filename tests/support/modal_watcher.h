@@ -11,8 +11,7 @@
 // which must close it. Counts how many opened.
 class ModalWatcher {
 public:
-    explicit ModalWatcher(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
-    {
+    explicit ModalWatcher(std::function<void(QWidget*)> answer) : m_answer(std::move(answer)) {
         m_poll.setInterval(10);
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();

@@ -8,8 +8,7 @@ namespace {
 
 class HostApplication : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "varno-tests";
         static char* argv[] = {name, nullptr};

@@ -10,8 +10,7 @@
 
 namespace varno::testing {
 
-TestDatabase::TestDatabase(std::int64_t movements)
-{
+TestDatabase::TestDatabase(std::int64_t movements) {
     std::string pattern = (std::filesystem::temp_directory_path() / "varno-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
@@ -20,28 +19,27 @@ TestDatabase::TestDatabase(std::int64_t movements)
     m_credentials = oracle::demo::createDemoDatabase(m_path, {movements, 1});
 }
 
-TestDatabase::~TestDatabase()
-{
+TestDatabase::~TestDatabase() {
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-std::vector<std::string> TestDatabase::loginParams() const
-{
+std::vector<std::string> TestDatabase::loginParams() const {
     return {"SERVER NAME=" + m_path, "USER NAME=" + m_credentials.user, "PASSWORD=" + m_credentials.password};
 }
 
-void TestDatabase::installModuleSettings() const
-{
+void TestDatabase::installModuleSettings() const {
     const std::string settings = (m_folder / "module.conf").string();
     std::ofstream(settings) << "server_name=" << m_path << "\nuser_name=" << m_credentials.user
                             << "\npassword=" << m_credentials.password
                             << "\nrole_password=" << m_credentials.rolePassword << "\n";
+    std::filesystem::permissions(settings,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
     setenv("VARNO_MODULE_SETTINGS", settings.c_str(), 1);
 }
 
-void TestDatabase::exec(const std::string& sqliteScript) const
-{
+void TestDatabase::exec(const std::string& sqliteScript) const {
     sqlite3* db = nullptr;
     sqlite3_open(m_path.c_str(), &db);
     try {
@@ -53,8 +51,7 @@ void TestDatabase::exec(const std::string& sqliteScript) const
     sqlite3_close(db);
 }
 
-std::unique_ptr<db::Database> openHostConnection(const TestDatabase& database, const std::string& name)
-{
+std::unique_ptr<db::Database> openHostConnection(const TestDatabase& database, const std::string& name) {
     auto connection = std::make_unique<db::Database>();
     connection->setDatabaseName(name);
     connection->setParams(database.loginParams());

@@ -34,6 +34,7 @@ private:
 
 // A connection of the host in the default session, logged in with the role, the session's
 // language settings and company 1 set, as the host application does.
-std::unique_ptr<db::Database> openHostConnection(const TestDatabase& database, const std::string& name = "HOST");
+std::unique_ptr<db::Database> openHostConnection(const TestDatabase& database,
+                                                 const std::string& name = "HOST");
 
 } // namespace varno::testing

@@ -13,9 +13,7 @@ class Session;
 class ConnectionHandle {
 public:
     ConnectionHandle(Session& owner, std::unique_ptr<oracle::ServerSession> server)
-        : m_owner(&owner), m_server(std::move(server))
-    {
-    }
+        : m_owner(&owner), m_server(std::move(server)) {}
     Session& owner() const { return *m_owner; }
     oracle::ServerSession& server() const { return *m_server; }
 

@@ -11,8 +11,7 @@
 namespace db {
 
 namespace {
-std::string upperName(std::string_view text)
-{
+std::string upperName(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
@@ -20,25 +19,24 @@ std::string upperName(std::string_view text)
 }
 } // namespace
 
-Database::Database(Session& session) : m_session(session) { m_session.add(this); }
+Database::Database(Session& session) : m_session(session) {
+    m_session.add(this);
+}
 
-Database::~Database()
-{
+Database::~Database() {
     close();
     for (Query* query : std::vector<Query*>(m_queries))
         query->detachFromDatabase();
     m_session.remove(this);
 }
 
-void Database::setParams(std::vector<std::string> lines)
-{
+void Database::setParams(std::vector<std::string> lines) {
     if (connected())
         throw Error("Cannot perform this operation on an open database (" + m_databaseName + ")");
     m_params = std::move(lines);
 }
 
-void Database::setParamsText(std::string_view text)
-{
+void Database::setParamsText(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -54,16 +52,14 @@ void Database::setParamsText(std::string_view text)
     setParams(std::move(lines));
 }
 
-std::string Database::paramsText() const
-{
+std::string Database::paramsText() const {
     std::string text;
     for (const std::string& line : m_params)
         text += line + "\r\n";
     return text;
 }
 
-std::string Database::paramValue(std::string_view name) const
-{
+std::string Database::paramValue(std::string_view name) const {
     const std::string wanted = upperName(name);
     for (const std::string& line : m_params) {
         const std::size_t equals = line.find('=');
@@ -73,10 +69,11 @@ std::string Database::paramValue(std::string_view name) const
     return {};
 }
 
-void Database::open()
-{
+void Database::open() {
     if (connected())
         return;
+    if (beforeConnect)
+        beforeConnect(*this);
     oracle::Login login{paramValue("SERVER NAME"), paramValue("USER NAME"), paramValue("PASSWORD")};
     std::unique_ptr<oracle::ServerSession> server;
     try {
@@ -96,8 +93,7 @@ void Database::open()
     }
 }
 
-void Database::close()
-{
+void Database::close() {
     if (!connected())
         return;
     closeDataSets();
@@ -107,8 +103,7 @@ void Database::close()
     m_ownsHandle = false;
 }
 
-void Database::setHandle(Handle handle)
-{
+void Database::setHandle(Handle handle) {
     if (handle == m_handle)
         return;
     if (handle && !m_session.ownsHandle(handle))
@@ -119,14 +114,12 @@ void Database::setHandle(Handle handle)
     m_ownsHandle = false;
 }
 
-void Database::closeDataSets()
-{
+void Database::closeDataSets() {
     for (Query* query : std::vector<Query*>(m_queries))
         query->close();
 }
 
-oracle::ServerSession& Database::server()
-{
+oracle::ServerSession& Database::server() {
     if (!connected())
         open();
     if (!m_ownsHandle && !m_session.ownsHandle(m_handle))
@@ -134,12 +127,13 @@ oracle::ServerSession& Database::server()
     return m_handle->server();
 }
 
-void Database::attach(Query* query)
-{
+void Database::attach(Query* query) {
     if (std::find(m_queries.begin(), m_queries.end(), query) == m_queries.end())
         m_queries.push_back(query);
 }
 
-void Database::detach(Query* query) { std::erase(m_queries, query); }
+void Database::detach(Query* query) {
+    std::erase(m_queries, query);
+}
 
 } // namespace db

@@ -44,6 +44,9 @@ public:
     std::string paramsText() const;            // each line ended by CR LF
     std::string paramValue(std::string_view name) const;
 
+    // Runs before the component logs in by itself and may refuse the login by raising (never for an
+    // adopted handle).
+    std::function<void(Database&)> beforeConnect;
     // Runs after the component has logged in by itself (never for an adopted handle).
     std::function<void(Database&)> afterConnect;
 

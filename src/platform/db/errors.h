@@ -9,9 +9,7 @@ namespace db {
 class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message, int serverCode = 0)
-        : std::runtime_error(message), m_serverCode(serverCode)
-    {
-    }
+        : std::runtime_error(message), m_serverCode(serverCode) {}
     int serverCode() const noexcept { return m_serverCode; }
 
 private:

@@ -3,13 +3,13 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
-#include <climits>
 
 namespace db {
 
@@ -17,8 +17,7 @@ namespace {
 
 // The workstation's decimal separator. A machine without regional settings (the C locale)
 // follows the Brazilian convention of the system's users.
-FormatSettings workstationSettings()
-{
+FormatSettings workstationSettings() {
     FormatSettings settings;
     if (locale_t locale = newlocale(LC_NUMERIC_MASK, "", nullptr)) {
         const char* name = std::getenv("LC_ALL");
@@ -26,14 +25,14 @@ FormatSettings workstationSettings()
             name = std::getenv("LC_NUMERIC");
         if (!name || !*name)
             name = std::getenv("LANG");
-        const bool neutral = !name || !*name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 ||
-                             std::strncmp(name, "C.", 2) == 0;
+        const bool neutral = !name || !*name || std::strcmp(name, "C") == 0 ||
+                             std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
         if (!neutral) {
             const char* radix = nl_langinfo_l(RADIXCHAR, locale);
             const char* thousands = nl_langinfo_l(THOUSEP, locale);
             if (radix && *radix)
                 settings.decimalSeparator = radix[0];
-            settings.thousandSeparator = thousands && *thousands ? thousands[0]
+            settings.thousandSeparator = thousands && *thousands            ? thousands[0]
                                          : settings.decimalSeparator == ',' ? '.'
                                                                             : ',';
         }
@@ -46,16 +45,14 @@ struct CivilDate {
     int year, month, day;
 };
 
-CivilDate civilFromDays(long days)
-{
+CivilDate civilFromDays(long days) {
     using namespace std::chrono;
     const sys_days epoch = year_month_day{year{1899}, December, day{30}};
     const year_month_day date{epoch + std::chrono::days{days}};
     return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))};
 }
 
-long daysFromCivil(int y, int m, int d)
-{
+long daysFromCivil(int y, int m, int d) {
     using namespace std::chrono;
     const year_month_day date{year{y}, month(unsigned(m)), day(unsigned(d))};
     if (!date.ok())
@@ -66,14 +63,12 @@ long daysFromCivil(int y, int m, int d)
 
 } // namespace
 
-FormatSettings& formatSettings()
-{
+FormatSettings& formatSettings() {
     static FormatSettings settings = workstationSettings();
     return settings;
 }
 
-std::string formatDate(double days)
-{
+std::string formatDate(double days) {
     const double whole = std::floor(days);
     const CivilDate date = civilFromDays(long(whole));
     const FormatSettings& settings = formatSettings();
@@ -91,7 +86,8 @@ std::string formatDate(double days)
         else if (c == 'm')
             std::snprintf(buffer, sizeof buffer, run >= 2 ? "%02d" : "%d", date.month);
         else if (c == 'y')
-            std::snprintf(buffer, sizeof buffer, run >= 3 ? "%04d" : "%02d", run >= 3 ? date.year : date.year % 100);
+            std::snprintf(buffer, sizeof buffer, run >= 3 ? "%04d" : "%02d",
+                          run >= 3 ? date.year : date.year % 100);
         else
             std::snprintf(buffer, sizeof buffer, "%.*s", int(run), format.c_str() + i);
         text += buffer;
@@ -100,14 +96,14 @@ std::string formatDate(double days)
     const long seconds = std::lround((days - whole) * 86400.0);
     if (seconds > 0 && seconds < 86400) {
         char buffer[16];
-        std::snprintf(buffer, sizeof buffer, " %02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        std::snprintf(buffer, sizeof buffer, " %02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
         text += buffer;
     }
     return text;
 }
 
-std::string formatNumber(double value)
-{
+std::string formatNumber(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
     if (std::strtod(buffer, nullptr) != value)
@@ -119,8 +115,7 @@ std::string formatNumber(double value)
     return text;
 }
 
-bool parseNumber(const std::string& text, double& value)
-{
+bool parseNumber(const std::string& text, double& value) {
     std::string normalized;
     for (char c : text) {
         if (c == formatSettings().decimalSeparator)
@@ -139,10 +134,10 @@ bool parseNumber(const std::string& text, double& value)
     return end && *end == '\0' && std::isfinite(value);
 }
 
-bool parseDate(const std::string& text, double& days)
-{
+bool parseDate(const std::string& text, double& days) {
     int d = 0, m = 0, y = 0, hh = 0, mm = 0, ss = 0, used = 0;
-    const int fields = std::sscanf(text.c_str(), "%d/%d/%d%n %d:%d:%d%n", &d, &m, &y, &used, &hh, &mm, &ss, &used);
+    const int fields =
+        std::sscanf(text.c_str(), "%d/%d/%d%n %d:%d:%d%n", &d, &m, &y, &used, &hh, &mm, &ss, &used);
     if (fields != 3 && fields != 6)
         return false;
     if (std::size_t(used) != text.size() || hh > 23 || mm > 59 || ss > 59 || hh < 0 || mm < 0 || ss < 0)

@@ -13,18 +13,19 @@ namespace db {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b)
-{
+bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+}
 
 // Parameter names of a statement, in order of first appearance, skipping literals and comments.
-std::vector<std::string> parameterNames(const std::string& text)
-{
+std::vector<std::string> parameterNames(const std::string& text) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -42,7 +43,8 @@ std::vector<std::string> parameterNames(const std::string& text)
             while (end < text.size() && isNameChar(text[end]))
                 ++end;
             std::string name = text.substr(i + 1, end - i - 1);
-            if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(n, name); }))
+            if (std::none_of(names.begin(), names.end(),
+                             [&](const std::string& n) { return sameName(n, name); }))
                 names.push_back(std::move(name));
             i = end - 1;
         }
@@ -50,8 +52,7 @@ std::vector<std::string> parameterNames(const std::string& text)
     return names;
 }
 
-FieldType fieldTypeOf(oracle::sql::Type type)
-{
+FieldType fieldTypeOf(oracle::sql::Type type) {
     switch (type) {
     case oracle::sql::Type::Number:
         return FieldType::Float;
@@ -68,8 +69,7 @@ FieldType fieldTypeOf(oracle::sql::Type type)
 
 // A server value as the field of its type holds it. Oracle has one number type: numbers
 // arrive as floating point whatever their scale.
-Variant variantOf(const oracle::Value& value)
-{
+Variant variantOf(const oracle::Value& value) {
     struct Converter {
         Variant operator()(std::monostate) const { return Variant::null(); }
         Variant operator()(std::int64_t v) const { return Variant::fromDouble(double(v)); }
@@ -81,8 +81,7 @@ Variant variantOf(const oracle::Value& value)
     return std::visit(Converter{}, value);
 }
 
-oracle::Value serverValueOf(const Param& param)
-{
+oracle::Value serverValueOf(const Param& param) {
     const Variant& value = param.value();
     if (value.isEmptyOrNull())
         return std::monostate{};
@@ -100,9 +99,7 @@ oracle::Value serverValueOf(const Param& param)
     }
 }
 
-template <typename F>
-decltype(auto) serverCall(F&& call)
-{
+template <typename F> decltype(auto) serverCall(F&& call) {
     try {
         return call();
     } catch (const oracle::Error& error) {
@@ -114,42 +111,36 @@ decltype(auto) serverCall(F&& call)
 
 Query::Query(Session& session) : m_session(session) {}
 
-Query::~Query()
-{
+Query::~Query() {
     close();
     detachFromDatabase();
 }
 
-void Query::setDatabaseName(std::string name)
-{
+void Query::setDatabaseName(std::string name) {
     close();
     m_databaseName = std::move(name);
 }
 
-void Query::addLine(std::string line)
-{
+void Query::addLine(std::string line) {
     close();
     m_lines.push_back(std::move(line));
     rebuildParams();
 }
 
-void Query::setSql(std::vector<std::string> lines)
-{
+void Query::setSql(std::vector<std::string> lines) {
     close();
     m_lines = std::move(lines);
     rebuildParams();
 }
 
-std::string Query::text() const
-{
+std::string Query::text() const {
     std::string text;
     for (const std::string& line : m_lines)
         text += line + "\n";
     return text;
 }
 
-void Query::rebuildParams()
-{
+void Query::rebuildParams() {
     std::vector<Param> params;
     for (std::string& name : parameterNames(text())) {
         if (Param* existing = findParam(name))
@@ -160,38 +151,33 @@ void Query::rebuildParams()
     m_params = std::move(params);
 }
 
-Param* Query::findParam(std::string_view name)
-{
+Param* Query::findParam(std::string_view name) {
     for (Param& param : m_params)
         if (sameName(param.name(), name))
             return &param;
     return nullptr;
 }
 
-Param& Query::paramByName(std::string_view name)
-{
+Param& Query::paramByName(std::string_view name) {
     if (Param* param = findParam(name))
         return *param;
     throw Error("Parameter '" + std::string(name) + "' not found");
 }
 
-Database& Query::database() const
-{
+Database& Query::database() const {
     Database* database = m_session.findDatabase(m_databaseName);
     if (!database)
         throw Error("Unknown database: '" + m_databaseName + "'");
     return *database;
 }
 
-void Query::detachFromDatabase()
-{
+void Query::detachFromDatabase() {
     if (m_attachedTo)
         m_attachedTo->detach(this);
     m_attachedTo = nullptr;
 }
 
-oracle::Binds Query::serverBinds() const
-{
+oracle::Binds Query::serverBinds() const {
     oracle::Binds binds;
     for (const Param& param : m_params) {
         if (!param.bound())
@@ -201,8 +187,7 @@ oracle::Binds Query::serverBinds() const
     return binds;
 }
 
-void Query::record(int kind) const
-{
+void Query::record(int kind) const {
     TraceEntry entry;
     entry.kind = TraceEntry::Kind(kind);
     entry.database = m_databaseName;
@@ -212,8 +197,7 @@ void Query::record(int kind) const
     m_session.trace().record(std::move(entry));
 }
 
-void Query::open()
-{
+void Query::open() {
     close();
     if (beforeOpen)
         beforeOpen(*this);
@@ -237,8 +221,7 @@ void Query::open()
         showRow(0);
 }
 
-void Query::execSQL()
-{
+void Query::execSQL() {
     close();
     Database& db = database();
     const oracle::Binds binds = serverBinds();
@@ -247,8 +230,7 @@ void Query::execSQL()
     m_rowsAffected = serverCall([&] { return server.execute(text(), binds); });
 }
 
-void Query::close()
-{
+void Query::close() {
     m_open = false;
     m_cursor.reset();
     m_rows.clear();
@@ -258,8 +240,7 @@ void Query::close()
     detachFromDatabase();
 }
 
-bool Query::fetchRow()
-{
+bool Query::fetchRow() {
     if (!m_cursor)
         return false;
     const bool fetched = serverCall([&] { return m_cursor->fetch(); });
@@ -278,17 +259,17 @@ bool Query::fetchRow()
     return true;
 }
 
-void Query::showRow(std::size_t row)
-{
+void Query::showRow(std::size_t row) {
     const std::vector<Variant>& values = m_unidirectional ? m_rows.front() : m_rows.at(row);
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         m_fields[i].m_value = values[i];
 }
 
-bool Query::isEmpty() const { return m_rows.empty(); }
+bool Query::isEmpty() const {
+    return m_rows.empty();
+}
 
-void Query::next()
-{
+void Query::next() {
     if (m_eof)
         return;
     const std::size_t wanted = m_current + 1;
@@ -302,8 +283,7 @@ void Query::next()
     showRow(m_current);
 }
 
-void Query::first()
-{
+void Query::first() {
     if (m_unidirectional) {
         if (m_current != 0)
             throw Error("Operation not applicable: a unidirectional query cannot move back");
@@ -316,8 +296,7 @@ void Query::first()
     showRow(0);
 }
 
-bool Query::moveTo(std::size_t row)
-{
+bool Query::moveTo(std::size_t row) {
     if (m_unidirectional)
         throw Error("Operation not applicable: a unidirectional query cannot move at random");
     while (row >= m_rows.size())
@@ -329,24 +308,21 @@ bool Query::moveTo(std::size_t row)
     return true;
 }
 
-void Query::fetchAll()
-{
+void Query::fetchAll() {
     if (m_unidirectional)
         return;
     while (fetchRow()) {
     }
 }
 
-Field* Query::findField(std::string_view name)
-{
+Field* Query::findField(std::string_view name) {
     for (Field& field : m_fields)
         if (sameName(field.fieldName(), name))
             return &field;
     return nullptr;
 }
 
-Field& Query::fieldByName(std::string_view name)
-{
+Field& Query::fieldByName(std::string_view name) {
     if (Field* field = findField(name))
         return *field;
     throw Error("Field '" + std::string(name) + "' not found");

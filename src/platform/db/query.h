@@ -36,13 +36,14 @@ public:
     void setAsInteger(std::int32_t value) { set(FieldType::Integer, Variant::fromInteger(value)); }
     void setAsString(std::string value) { set(FieldType::String, Variant::fromString(std::move(value))); }
     void setAsDateTime(double days) { set(FieldType::DateTime, Variant::fromDate(days)); }
-    void setAsBlob(std::vector<unsigned char> bytes) { set(FieldType::Blob, Variant::fromBlob(std::move(bytes))); }
+    void setAsBlob(std::vector<unsigned char> bytes) {
+        set(FieldType::Blob, Variant::fromBlob(std::move(bytes)));
+    }
     // A null value, typed as text.
     void clear() { set(FieldType::String, Variant::null()); }
 
 private:
-    void set(FieldType type, Variant value)
-    {
+    void set(FieldType type, Variant value) {
         m_type = type;
         m_value = std::move(value);
     }

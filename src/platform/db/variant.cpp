@@ -7,17 +7,19 @@
 
 namespace db {
 
-Variant Variant::null() { return Variant(VarType::Null, std::monostate{}); }
+Variant Variant::null() {
+    return Variant(VarType::Null, std::monostate{});
+}
 
-Variant Variant::fromCurrency(double v)
-{
+Variant Variant::fromCurrency(double v) {
     return Variant(VarType::Currency, std::round(v * 10000.0) / 10000.0);
 }
 
-Variant Variant::array(std::vector<Variant> items) { return Variant(VarType::Array, std::move(items)); }
+Variant Variant::array(std::vector<Variant> items) {
+    return Variant(VarType::Array, std::move(items));
+}
 
-bool Variant::isNumeric() const
-{
+bool Variant::isNumeric() const {
     switch (m_type) {
     case VarType::SmallInt:
     case VarType::Integer:
@@ -35,8 +37,7 @@ bool Variant::isNumeric() const
     }
 }
 
-std::string Variant::toString() const
-{
+std::string Variant::toString() const {
     switch (m_type) {
     case VarType::Empty:
     case VarType::Null:
@@ -64,8 +65,7 @@ std::string Variant::toString() const
     }
 }
 
-double Variant::toDouble() const
-{
+double Variant::toDouble() const {
     if (const auto* number = std::get_if<double>(&m_storage))
         return *number;
     if (const auto* integer = std::get_if<std::int64_t>(&m_storage))
@@ -76,30 +76,28 @@ double Variant::toDouble() const
         double value = 0;
         if (parseNumber(std::get<std::string>(m_storage), value))
             return value;
-        throw ConversionError("'" + std::get<std::string>(m_storage) + "' is not a valid floating point value");
+        throw ConversionError("'" + std::get<std::string>(m_storage) +
+                              "' is not a valid floating point value");
     }
     if (isEmpty())
         return 0;
     throw ConversionError("Could not convert variant of type (Null) into type (Double)");
 }
 
-std::int64_t Variant::toInt64() const
-{
+std::int64_t Variant::toInt64() const {
     if (const auto* integer = std::get_if<std::int64_t>(&m_storage))
         return *integer;
     const double value = toDouble();
     return std::int64_t(std::llround(value));
 }
 
-bool Variant::toBoolean() const
-{
+bool Variant::toBoolean() const {
     if (const auto* flag = std::get_if<bool>(&m_storage))
         return *flag;
     return toDouble() != 0;
 }
 
-double Variant::toDate() const
-{
+double Variant::toDate() const {
     if (isText()) {
         double days = 0;
         if (parseDate(std::get<std::string>(m_storage), days))
@@ -109,20 +107,20 @@ double Variant::toDate() const
     return toDouble();
 }
 
-const std::vector<unsigned char>& Variant::toBlob() const
-{
+const std::vector<unsigned char>& Variant::toBlob() const {
     if (const auto* bytes = std::get_if<std::vector<unsigned char>>(&m_storage))
         return *bytes;
     throw ConversionError("Could not convert variant into a binary value");
 }
 
-const std::vector<Variant>& Variant::items() const
-{
+const std::vector<Variant>& Variant::items() const {
     if (const auto* items = std::get_if<std::vector<Variant>>(&m_storage))
         return *items;
     throw ConversionError("Variant is not an array");
 }
 
-bool operator==(const Variant& a, const Variant& b) { return a.m_type == b.m_type && a.m_storage == b.m_storage; }
+bool operator==(const Variant& a, const Variant& b) {
+    return a.m_type == b.m_type && a.m_storage == b.m_storage;
+}
 
 } // namespace db

@@ -50,7 +50,9 @@ public:
     static Variant fromString(std::string v) { return Variant(VarType::String, std::move(v)); }
     static Variant fromWideString(std::string utf8) { return Variant(VarType::UString, std::move(utf8)); }
     static Variant fromOleStr(std::string utf8) { return Variant(VarType::OleStr, std::move(utf8)); }
-    static Variant fromBlob(std::vector<unsigned char> bytes) { return Variant(VarType::Blob, std::move(bytes)); }
+    static Variant fromBlob(std::vector<unsigned char> bytes) {
+        return Variant(VarType::Blob, std::move(bytes));
+    }
     static Variant array(std::vector<Variant> items);
 
     VarType type() const { return m_type; }
@@ -58,7 +60,9 @@ public:
     bool isNull() const { return m_type == VarType::Null; }
     bool isEmptyOrNull() const { return isEmpty() || isNull(); }
     bool isNumeric() const;
-    bool isText() const { return m_type == VarType::String || m_type == VarType::UString || m_type == VarType::OleStr; }
+    bool isText() const {
+        return m_type == VarType::String || m_type == VarType::UString || m_type == VarType::OleStr;
+    }
 
     // Conversions as the module's formats define them (dates "dd/mm/yyyy", numbers with the
     // regional decimal separator). A value that cannot be converted raises db::ConversionError.

@@ -23,19 +23,17 @@ namespace {
 constexpr int HashIterations = 20000;
 using Bytes = std::vector<unsigned char>;
 
-std::string upper(std::string_view text)
-{
+std::string upper(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     return result;
 }
 
-Bytes passwordHash(std::string_view password, const Bytes& salt)
-{
+Bytes passwordHash(std::string_view password, const Bytes& salt) {
     Bytes hash(32);
-    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), HashIterations,
-                          EVP_sha256(), int(hash.size()), hash.data()) != 1)
+    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()),
+                          HashIterations, EVP_sha256(), int(hash.size()), hash.data()) != 1)
         throw Error(codes::InvalidLogin, "password hashing failed");
     return hash;
 }
@@ -57,8 +55,7 @@ constexpr std::array<std::pair<const char*, const char*>, 10> ErrorTexts{{
     {"%ORA-01017%", "Usuário ou senha inválidos."},
 }};
 
-void seedErrorTexts(sqlite3* db)
-{
+void seedErrorTexts(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT OR IGNORE INTO \"VARNO.ERRO_MENSAGEM\" (SEQUENCIA, PADRAO, MENSAGEM) "
@@ -76,8 +73,7 @@ void seedErrorTexts(sqlite3* db)
     sqlite3_finalize(statement);
 }
 
-void storeCredential(sqlite3* db, const char* sql, std::string_view name, std::string_view password)
-{
+void storeCredential(sqlite3* db, const char* sql, std::string_view name, std::string_view password) {
     Bytes salt(16);
     if (RAND_bytes(salt.data(), int(salt.size())) != 1)
         throw Error(codes::InvalidLogin, "no random source for the password salt");
@@ -94,8 +90,7 @@ void storeCredential(sqlite3* db, const char* sql, std::string_view name, std::s
         throw errorFromSqlite(db);
 }
 
-bool verifyCredential(sqlite3* db, const char* sql, std::string_view name, std::string_view password)
-{
+bool verifyCredential(sqlite3* db, const char* sql, std::string_view name, std::string_view password) {
     const std::string key = upper(name);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
@@ -109,7 +104,8 @@ bool verifyCredential(sqlite3* db, const char* sql, std::string_view name, std::
                            static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1)) +
                                sqlite3_column_bytes(statement, 1));
         const Bytes given = passwordHash(password, saltBytes);
-        valid = stored.size() == given.size() && CRYPTO_memcmp(stored.data(), given.data(), given.size()) == 0;
+        valid =
+            stored.size() == given.size() && CRYPTO_memcmp(stored.data(), given.data(), given.size()) == 0;
     }
     sqlite3_finalize(statement);
     return valid;
@@ -117,8 +113,7 @@ bool verifyCredential(sqlite3* db, const char* sql, std::string_view name, std::
 
 } // namespace
 
-void runScript(sqlite3* db, std::string_view script)
-{
+void runScript(sqlite3* db, std::string_view script) {
     const std::string text(script);
     char* message = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -127,8 +122,7 @@ void runScript(sqlite3* db, std::string_view script)
     }
 }
 
-void install(sqlite3* db)
-{
+void install(sqlite3* db) {
     runScript(db, "BEGIN");
     try {
         runScript(db, schema::serverObjectsDdl());
@@ -141,24 +135,24 @@ void install(sqlite3* db)
     }
 }
 
-void createUser(sqlite3* db, std::string_view user, std::string_view password)
-{
-    storeCredential(db, "INSERT OR REPLACE INTO \"SYS.USERS\" (USERNAME, SALT, PASSWORD_HASH) VALUES (?1, ?2, ?3)",
-                    user, password);
+void createUser(sqlite3* db, std::string_view user, std::string_view password) {
+    storeCredential(
+        db, "INSERT OR REPLACE INTO \"SYS.USERS\" (USERNAME, SALT, PASSWORD_HASH) VALUES (?1, ?2, ?3)", user,
+        password);
 }
 
-void createRole(sqlite3* db, std::string_view role, std::string_view password)
-{
-    storeCredential(db, "INSERT OR REPLACE INTO \"SYS.ROLES\" (ROLE, SALT, PASSWORD_HASH) VALUES (?1, ?2, ?3)",
+void createRole(sqlite3* db, std::string_view role, std::string_view password) {
+    storeCredential(db,
+                    "INSERT OR REPLACE INTO \"SYS.ROLES\" (ROLE, SALT, PASSWORD_HASH) VALUES (?1, ?2, ?3)",
                     role, password);
 }
 
-void grantCompany(sqlite3* db, std::string_view user, int company)
-{
+void grantCompany(sqlite3* db, std::string_view user, int company) {
     const std::string key = upper(user);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO \"VARNO.USUARIO_EMPRESA\" (USUARIO, CODIGO_EMPRESA) VALUES (?1, ?2)",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT OR IGNORE INTO \"VARNO.USUARIO_EMPRESA\" (USUARIO, CODIGO_EMPRESA) VALUES (?1, ?2)", -1,
+        &statement, nullptr);
     sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 2, company);
     const int rc = sqlite3_step(statement);
@@ -167,14 +161,14 @@ void grantCompany(sqlite3* db, std::string_view user, int company)
         throw errorFromSqlite(db);
 }
 
-bool verifyUser(sqlite3* db, std::string_view user, std::string_view password)
-{
-    return verifyCredential(db, "SELECT SALT, PASSWORD_HASH FROM \"SYS.USERS\" WHERE USERNAME = ?1", user, password);
+bool verifyUser(sqlite3* db, std::string_view user, std::string_view password) {
+    return verifyCredential(db, "SELECT SALT, PASSWORD_HASH FROM \"SYS.USERS\" WHERE USERNAME = ?1", user,
+                            password);
 }
 
-bool verifyRole(sqlite3* db, std::string_view role, std::string_view password)
-{
-    return verifyCredential(db, "SELECT SALT, PASSWORD_HASH FROM \"SYS.ROLES\" WHERE ROLE = ?1", role, password);
+bool verifyRole(sqlite3* db, std::string_view role, std::string_view password) {
+    return verifyCredential(db, "SELECT SALT, PASSWORD_HASH FROM \"SYS.ROLES\" WHERE ROLE = ?1", role,
+                            password);
 }
 
 } // namespace oracle::administration

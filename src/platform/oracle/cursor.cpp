@@ -4,22 +4,22 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace oracle {
 
 Cursor::Cursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation)
-    : m_statement(statement), m_translation(std::move(translation))
-{
+    : m_statement(statement), m_translation(std::move(translation)) {}
+
+Cursor::~Cursor() {
+    sqlite3_finalize(m_statement);
 }
 
-Cursor::~Cursor() { sqlite3_finalize(m_statement); }
-
-const std::vector<sql::ColumnInfo>& Cursor::columns() const
-{
+const std::vector<sql::ColumnInfo>& Cursor::columns() const {
     return std::get<sql::Query>(*m_translation).columns;
 }
 
-bool Cursor::fetch()
-{
+bool Cursor::fetch() {
     if (m_exhausted)
         return false;
     const int rc = sqlite3_step(m_statement);
@@ -31,8 +31,7 @@ bool Cursor::fetch()
     return false;
 }
 
-Value Cursor::value(std::size_t column) const
-{
+Value Cursor::value(std::size_t column) const {
     const int index = int(column);
     const sql::Type declared = columns().at(column).type;
     switch (sqlite3_column_type(m_statement, index)) {
@@ -42,10 +41,16 @@ Value Cursor::value(std::size_t column) const
         if (declared == sql::Type::Date)
             return Date{double(sqlite3_column_int64(m_statement, index))};
         return std::int64_t(sqlite3_column_int64(m_statement, index));
-    case SQLITE_FLOAT:
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(m_statement, index);
         if (declared == sql::Type::Date)
-            return Date{sqlite3_column_double(m_statement, index)};
-        return sqlite3_column_double(m_statement, index);
+            return Date{number};
+        // The server's numbers stop short of 1E126: a result beyond them overflowed on the way.
+        if (!(std::fabs(number) < 1e126))
+            throw Error(codes::NumericOverflow,
+                        "numeric overflow (column " + columns().at(column).name + ")");
+        return number;
+    }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(m_statement, index));
         return Blob(data, data + sqlite3_column_bytes(m_statement, index));

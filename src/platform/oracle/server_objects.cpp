@@ -7,18 +7,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <regex>
 
 namespace oracle {
 
 namespace {
 
-ServerSession& sessionOf(sqlite3_context* context) { return *static_cast<ServerSession*>(sqlite3_user_data(context)); }
+ServerSession& sessionOf(sqlite3_context* context) {
+    return *static_cast<ServerSession*>(sqlite3_user_data(context));
+}
 
-void getEmpresa(sqlite3_context* context, int, sqlite3_value**)
-{
+void getEmpresa(sqlite3_context* context, int, sqlite3_value**) {
     const Value& company = sessionOf(context).currentCompany();
     if (const auto* number = std::get_if<double>(&company))
         sqlite3_result_double(context, *number);
@@ -28,39 +33,52 @@ void getEmpresa(sqlite3_context* context, int, sqlite3_value**)
         sqlite3_result_null(context);
 }
 
-void sessionUser(sqlite3_context* context, int, sqlite3_value**)
-{
+void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
     const std::string user = sessionOf(context).user();
     sqlite3_result_text(context, user.c_str(), int(user.size()), SQLITE_TRANSIENT);
 }
 
-constexpr const char* UnknownErrorText =
-    "Ocorreu um erro não previsto no sistema.\n"
-    "Use \"Copiar informações técnicas\" e envie o texto ao suporte.";
+constexpr const char* UnknownErrorText = "Ocorreu um erro não previsto no sistema.\n"
+                                         "Use \"Copiar informações técnicas\" e envie o texto ao suporte.";
 
-// varno.pkg_erro.mensagem_erro(technical message): the first plain-language text whose
-// pattern matches the message, or the general text for errors nobody described yet.
-void mensagemErro(sqlite3_context* context, int, sqlite3_value** arguments)
-{
+// Whether a message carries a server error code ("ORA-00942", "PLS-00201", "TNS-12541"): a failure of
+// the server, as opposed to an application's own message written for its users.
+bool carriesServerErrorCode(const char* message) {
+    static const std::regex code("\\b[A-Z]{3}-[0-9]{5}\\b");
+    return std::regex_search(message, code);
+}
+
+bool isBlank(const char* message) {
+    return std::all_of(message, message + std::strlen(message),
+                       [](unsigned char c) { return std::isspace(c); });
+}
+
+// varno.pkg_erro.mensagem_erro(technical message): the first plain-language text whose pattern matches
+// the message; otherwise an application's own message as it is, since it was written for users; the
+// general text for server errors nobody described yet.
+void mensagemErro(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3* db = sqlite3_context_db_handle(context);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT MENSAGEM FROM \"VARNO.ERRO_MENSAGEM\" WHERE ?1 LIKE PADRAO ORDER BY SEQUENCIA "
-                           "LIMIT 1",
-                           -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT MENSAGEM FROM \"VARNO.ERRO_MENSAGEM\" WHERE ?1 LIKE PADRAO ORDER BY SEQUENCIA "
+            "LIMIT 1",
+            -1, &statement, nullptr) != SQLITE_OK) {
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
         return;
     }
     sqlite3_bind_value(statement, 1, arguments[0]);
+    const auto* message = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
     if (sqlite3_step(statement) == SQLITE_ROW)
         sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    else if (message && !isBlank(message) && !carriesServerErrorCode(message))
+        sqlite3_result_value(context, arguments[0]);
     else
         sqlite3_result_text(context, UnknownErrorText, -1, SQLITE_STATIC);
     sqlite3_finalize(statement);
 }
 
-void exec(ServerSession& session, const char* sql)
-{
+void exec(ServerSession& session, const char* sql) {
     sqlite3* db = session.connection();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
@@ -74,8 +92,7 @@ void exec(ServerSession& session, const char* sql)
         throw errorFromSqlite(db);
 }
 
-double numberArgument(const std::vector<Value>& arguments, std::size_t index)
-{
+double numberArgument(const std::vector<Value>& arguments, std::size_t index) {
     const Value& value = arguments.at(index);
     if (const auto* number = std::get_if<double>(&value))
         return *number;
@@ -95,8 +112,7 @@ double numberArgument(const std::vector<Value>& arguments, std::size_t index)
 
 using Procedure = std::function<void(ServerSession&, const std::vector<Value>&)>;
 
-const std::map<std::string, Procedure>& procedures()
-{
+const std::map<std::string, Procedure>& procedures() {
     static const std::map<std::string, Procedure> table{
         {"VARNO.PKG_VARNO.SET_EMPRESA",
          [](ServerSession& session, const std::vector<Value>& arguments) {
@@ -111,7 +127,9 @@ const std::map<std::string, Procedure>& procedures()
              session.setCurrentCompany(std::floor(numberArgument(arguments, 0)));
          }},
         {"VARNO.SET_NLS_PARAMETERS",
-         [](ServerSession& session, const std::vector<Value>&) { session.setNlsParameters(',', "DD/MM/YYYY"); }},
+         [](ServerSession& session, const std::vector<Value>&) {
+             session.setNlsParameters(',', "DD/MM/YYYY");
+         }},
         {"VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
          [](ServerSession& session, const std::vector<Value>&) {
              exec(session, "INSERT INTO \"VARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" "
@@ -129,8 +147,7 @@ const std::map<std::string, Procedure>& procedures()
     return table;
 }
 
-std::string joined(const std::vector<std::string>& parts)
-{
+std::string joined(const std::vector<std::string>& parts) {
     std::string name;
     for (const std::string& part : parts)
         name += (name.empty() ? "" : ".") + part;
@@ -139,8 +156,7 @@ std::string joined(const std::vector<std::string>& parts)
 
 } // namespace
 
-void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog)
-{
+void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog) {
     sqlite3* db = session.connection();
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(db, "varno_pkg_varno_get_empresa", 0, flags, &session, getEmpresa, nullptr,
@@ -156,8 +172,7 @@ void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog
 }
 
 void callServerProcedure(ServerSession& session, const std::vector<std::string>& qualifiedName,
-                         const std::vector<Value>& arguments)
-{
+                         const std::vector<Value>& arguments) {
     const std::string name = joined(qualifiedName);
     const auto found = procedures().find(name);
     if (found == procedures().end())

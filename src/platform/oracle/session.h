@@ -64,6 +64,8 @@ private:
     ServerSession(sqlite3* db, std::string user);
     sqlite3* liveConnection() const;
     std::shared_ptr<const sql::Statement> translate(std::string_view text);
+    // The statement's binds and the instant its SYSDATE reads.
+    Binds withStatementTime(const Binds& binds) const;
     std::int64_t run(const sql::Dml& dml, const Binds& binds);
     void call(const sql::ProcedureCall& call, const Binds& binds);
     void setRole(const sql::SetRole& setRole);

@@ -9,11 +9,12 @@ namespace oracle {
 
 namespace {
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // "ORA-01722: invalid number" raised inside a function comes back as SQLite's message.
-bool parseServerMessage(const std::string& message, int& code, std::string& text)
-{
+bool parseServerMessage(const std::string& message, int& code, std::string& text) {
     if (!startsWith(message, "ORA-") || message.size() < 11 || message[9] != ':')
         return false;
     code = std::atoi(message.substr(4, 5).c_str());
@@ -23,8 +24,7 @@ bool parseServerMessage(const std::string& message, int& code, std::string& text
 
 } // namespace
 
-Error errorFromSqlite(sqlite3* db)
-{
+Error errorFromSqlite(sqlite3* db) {
     const std::string message = sqlite3_errmsg(db);
     int code = 0;
     std::string text;
@@ -36,6 +36,8 @@ Error errorFromSqlite(sqlite3* db)
         return Error(codes::UniqueConstraint, "unique constraint violated (" + message + ")");
     if (extended == SQLITE_CONSTRAINT_NOTNULL)
         return Error(1400, "cannot insert NULL (" + message + ")");
+    if (message == "integer overflow")
+        return Error(codes::NumericOverflow, "numeric overflow");
     if (startsWith(message, "no such table"))
         return Error(codes::TableDoesNotExist, "table or view does not exist (" + message + ")");
     if (startsWith(message, "no such column"))

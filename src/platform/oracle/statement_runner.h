@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/oracle/sql/translator.h"
 #include "platform/oracle/value.h"
 
 #include <string>
@@ -15,5 +16,10 @@ namespace oracle {
 // server keeps no empty texts. A parameter without a value raises ORA-01008.
 sqlite3_stmt* prepareBound(sqlite3* db, const std::string& text, const std::vector<std::string>& parameters,
                            const Binds& binds);
+
+// Prepares a query for one run, bound, in the form its ranges call for with these values: walking
+// the indexes of the ranges' columns, or reading their tables through when the ranges cover most
+// of them (sql::chooseQueryText).
+sqlite3_stmt* prepareQuery(sqlite3* db, const sql::Query& query, const Binds& binds);
 
 } // namespace oracle

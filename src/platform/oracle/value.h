@@ -18,7 +18,9 @@ using Blob = std::vector<unsigned char>;
 // One value crossing the server boundary: a bound parameter or a fetched column.
 using Value = std::variant<std::monostate, std::int64_t, double, std::string, Date, Blob>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const Value& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // A bound parameter: its name as written after the colon, compared without regard to case.
 struct Bind {

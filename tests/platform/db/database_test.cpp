@@ -17,8 +17,7 @@ class DatabaseTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = new TestDatabase(); }
     static void TearDownTestSuite() { delete database; }
-    void SetUp() override
-    {
+    void SetUp() override {
         host = varno::testing::openHostConnection(*database);
         db::Session::defaultSession().trace().clear();
         db::Session::defaultSession().trace().setEnabled(true);
@@ -30,8 +29,7 @@ protected:
 };
 TestDatabase* DatabaseTest::database = nullptr;
 
-TEST_F(DatabaseTest, AdoptedHandleSharesTheHostSession)
-{
+TEST_F(DatabaseTest, AdoptedHandleSharesTheHostSession) {
     db::Database module;
     module.setDatabaseName("Data_Base");
     module.setHandle(host->handle());
@@ -59,8 +57,7 @@ TEST_F(DatabaseTest, AdoptedHandleSharesTheHostSession)
     EXPECT_FALSE(read.eof());
 }
 
-TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
-{
+TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused) {
     db::Session other;
     db::Database foreign(other);
     foreign.setDatabaseName("FOREIGN");
@@ -78,8 +75,7 @@ TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
     EXPECT_FALSE(module.connected());
 }
 
-TEST_F(DatabaseTest, HandleClosedByItsOwnerReportsALostConnection)
-{
+TEST_F(DatabaseTest, HandleClosedByItsOwnerReportsALostConnection) {
     auto owner = varno::testing::openHostConnection(*database, "OWNER");
     db::Database module;
     module.setDatabaseName("Data_Base");
@@ -97,8 +93,7 @@ TEST_F(DatabaseTest, HandleClosedByItsOwnerReportsALostConnection)
     }
 }
 
-TEST_F(DatabaseTest, OwnLoginRunsTheAfterConnectHandler)
-{
+TEST_F(DatabaseTest, OwnLoginRunsTheAfterConnectHandler) {
     db::Database own;
     own.setDatabaseName("OWN");
     own.setParams(database->loginParams());
@@ -116,8 +111,7 @@ TEST_F(DatabaseTest, OwnLoginRunsTheAfterConnectHandler)
     EXPECT_THROW(own.setParams({}), db::Error); // parameters change only while not connected
 }
 
-TEST_F(DatabaseTest, WrongLoginIsRefused)
-{
+TEST_F(DatabaseTest, WrongLoginIsRefused) {
     db::Database own;
     own.setDatabaseName("OWN");
     own.setParams({"SERVER NAME=" + database->path(), "USER NAME=VARNO", "PASSWORD=wrong"});
@@ -129,8 +123,7 @@ TEST_F(DatabaseTest, WrongLoginIsRefused)
     }
 }
 
-TEST_F(DatabaseTest, NamedParametersAreOneValueWhateverTheirCase)
-{
+TEST_F(DatabaseTest, NamedParametersAreOneValueWhateverTheirCase) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select :Valor + :VALOR total,", "       :valor * 2 dobro", "  from dual"});
@@ -141,8 +134,7 @@ TEST_F(DatabaseTest, NamedParametersAreOneValueWhateverTheirCase)
     EXPECT_DOUBLE_EQ(query.fieldByName("DOBRO").asFloat(), 5.0);
 }
 
-TEST_F(DatabaseTest, TypedBindingAndNullTypedAsText)
-{
+TEST_F(DatabaseTest, TypedBindingAndNullTypedAsText) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select :n n, :i i, :t t, :d d, nvl(:z, 'nulo') z from dual"});
@@ -159,8 +151,7 @@ TEST_F(DatabaseTest, TypedBindingAndNullTypedAsText)
     EXPECT_EQ(query.fieldByName("Z").asString(), "nulo");
 }
 
-TEST_F(DatabaseTest, UnboundParameterAndMissingTableGiveClearErrors)
-{
+TEST_F(DatabaseTest, UnboundParameterAndMissingTableGiveClearErrors) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select :x from dual"});
@@ -180,8 +171,7 @@ TEST_F(DatabaseTest, UnboundParameterAndMissingTableGiveClearErrors)
     EXPECT_THROW(query.open(), db::Error);
 }
 
-TEST_F(DatabaseTest, RowsAreFetchedAsTheReaderMoves)
-{
+TEST_F(DatabaseTest, RowsAreFetchedAsTheReaderMoves) {
     db::Query write;
     write.setDatabaseName("HOST");
     write.setSql({"insert into varno.clausula_in (chave, numero) values (9, :n)"});
@@ -209,8 +199,7 @@ TEST_F(DatabaseTest, RowsAreFetchedAsTheReaderMoves)
     EXPECT_EQ(count, 50);
 }
 
-TEST_F(DatabaseTest, TraceHoldsExactTextsAndNeverARolePassword)
-{
+TEST_F(DatabaseTest, TraceHoldsExactTextsAndNeverARolePassword) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"SET ROLE VARNO_USER IDENTIFIED BY " + database->credentials().rolePassword});
@@ -218,11 +207,11 @@ TEST_F(DatabaseTest, TraceHoldsExactTextsAndNeverARolePassword)
     query.setSql({"select 1 x", "  from dual"});
     query.open();
     const auto texts = db::Session::defaultSession().trace().texts();
-    EXPECT_THAT(texts, ElementsAre("SET ROLE VARNO_USER IDENTIFIED BY ********\n", "select 1 x\n  from dual\n"));
+    EXPECT_THAT(texts,
+                ElementsAre("SET ROLE VARNO_USER IDENTIFIED BY ********\n", "select 1 x\n  from dual\n"));
 }
 
-TEST_F(DatabaseTest, WrongRolePasswordIsRefused)
-{
+TEST_F(DatabaseTest, WrongRolePasswordIsRefused) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"SET ROLE VARNO_USER IDENTIFIED BY WRONG"});

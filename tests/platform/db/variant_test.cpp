@@ -8,8 +8,7 @@ namespace {
 
 class VariantTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         saved = db::formatSettings();
         db::formatSettings().decimalSeparator = ',';
         db::formatSettings().shortDateFormat = "dd/mm/yyyy";
@@ -18,8 +17,7 @@ protected:
     db::FormatSettings saved;
 };
 
-TEST_F(VariantTest, TextFollowsTheModuleFormats)
-{
+TEST_F(VariantTest, TextFollowsTheModuleFormats) {
     struct Case {
         db::Variant value;
         std::string text;
@@ -28,7 +26,7 @@ TEST_F(VariantTest, TextFollowsTheModuleFormats)
         {db::Variant::fromDouble(1.5), "1,5"},
         {db::Variant::fromDouble(-1234.25), "-1234,25"},
         {db::Variant::fromInteger(42), "42"},
-        {db::Variant::fromDate(45658), "01/01/2025"},           // a date without time
+        {db::Variant::fromDate(45658), "01/01/2025"},            // a date without time
         {db::Variant::fromDate(45658.5), "01/01/2025 12:00:00"}, // and with it
         {db::Variant::fromString("ação"), "ação"},
         {db::Variant::null(), ""},
@@ -37,8 +35,7 @@ TEST_F(VariantTest, TextFollowsTheModuleFormats)
         EXPECT_EQ(c.value.toString(), c.text);
 }
 
-TEST_F(VariantTest, TextConvertsBackToNumbersAndDates)
-{
+TEST_F(VariantTest, TextConvertsBackToNumbersAndDates) {
     EXPECT_DOUBLE_EQ(db::Variant::fromString("1,5").toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(db::Variant::fromString("01/01/2025").toDate(), 45658);
     EXPECT_THROW(db::Variant::fromString("1.5").toDouble(), db::ConversionError);
@@ -47,8 +44,7 @@ TEST_F(VariantTest, TextConvertsBackToNumbersAndDates)
     EXPECT_THROW(db::Variant::null().toDouble(), db::ConversionError);
 }
 
-TEST_F(VariantTest, TypeTagIsKept)
-{
+TEST_F(VariantTest, TypeTagIsKept) {
     EXPECT_EQ(db::Variant().type(), db::VarType::Empty);
     EXPECT_EQ(db::Variant::fromSmallInt(1).type(), db::VarType::SmallInt);
     EXPECT_EQ(db::Variant::fromCurrency(1.23456).type(), db::VarType::Currency);

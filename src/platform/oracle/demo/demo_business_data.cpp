@@ -646,8 +646,10 @@ void BusinessDataWriter::writeOnlineAccountingPending() {
          "Histórico bancário de recebimento sem conta contábil de contrapartida."},
         {2, ReferenceDate - 13, "3", "BANCARIO", "PAG-EMP2",
          "Lançamento sem evento de contabilização: o histórico bancário de tarifa de manutenção de conta "
-         "não tem evento de contabilização online cadastrado para a empresa 2, e a conta corrente do Banco do "
-         "Brasil usada no lançamento não tem conta contábil associada no cadastro de contas correntes. Cadastre "
+         "não tem evento de contabilização online cadastrado para a empresa 2, e a conta corrente do Banco "
+         "do "
+         "Brasil usada no lançamento não tem conta contábil associada no cadastro de contas correntes. "
+         "Cadastre "
          "o evento, associe a conta contábil à conta corrente e contabilize o período novamente."},
     };
     Insert pending(m_db, "VARNO_FIS.CTB_ONLINE_PENDENCIA",

@@ -6,10 +6,14 @@
 #include "platform/oracle/error.h"
 #include "platform/oracle/sqlite_errors.h"
 
+#include <fcntl.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace oracle::demo {
@@ -31,8 +35,7 @@ constexpr std::array<Company, 4> Companies{{
 }};
 
 // Capitals and digits, starting with a capital as the server's unquoted passwords must.
-std::string randomSecret(std::size_t length)
-{
+std::string randomSecret(std::size_t length) {
     static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string secret;
     unsigned char byte = 0;
@@ -47,8 +50,7 @@ std::string randomSecret(std::size_t length)
 }
 
 // CNPJ check digit over the digits so far (weights 2..9 from the right, repeating).
-char cnpjDigit(const std::string& digits)
-{
+char cnpjDigit(const std::string& digits) {
     int sum = 0, weight = 2;
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
         sum += (*it - '0') * weight;
@@ -58,21 +60,20 @@ char cnpjDigit(const std::string& digits)
     return char('0' + (rest < 2 ? 0 : 11 - rest));
 }
 
-std::string cnpj(const char* root)
-{
+std::string cnpj(const char* root) {
     std::string digits = root;
     digits += cnpjDigit(digits);
     digits += cnpjDigit(digits);
     return digits;
 }
 
-void insertCompanies(sqlite3* db, const std::string& user)
-{
+void insertCompanies(sqlite3* db, const std::string& user) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO \"VARNO_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, "
-                           "LOGOTIPO) VALUES (?1, ?2, ?3, ?4, ?5)",
-                           -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO \"VARNO_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, "
+            "LOGOTIPO) VALUES (?1, ?2, ?3, ?4, ?5)",
+            -1, &statement, nullptr) != SQLITE_OK)
         throw errorFromSqlite(db);
     for (const Company& company : Companies) {
         const auto logo = companyLogoBitmap(company.code);
@@ -96,8 +97,7 @@ void insertCompanies(sqlite3* db, const std::string& user)
 
 } // namespace
 
-DemoCredentials createDemoDatabase(const std::string& path, const DemoOptions& options)
-{
+DemoCredentials createDemoDatabase(const std::string& path, const DemoOptions& options) {
     if (std::filesystem::exists(path))
         throw Error(955, "name is already used by an existing object (" + path + ")");
     const std::string partial = path + ".partial";
@@ -107,10 +107,19 @@ DemoCredentials createDemoDatabase(const std::string& path, const DemoOptions& o
     credentials.password = randomSecret(16);
     credentials.rolePassword = randomSecret(29);
 
+    // The database holds business data and the login hashes: it is created readable by its owner only
+    // (the engine keeps the mode for its journal files).
+    const int created = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created < 0)
+        throw Error(27040, "file create error, unable to create file (" + partial + ": " +
+                               std::strerror(errno) + ")");
+    ::close(created);
+
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
+        std::filesystem::remove(partial);
         throw Error(27040, "file create error, unable to create file (" + message + ")");
     }
     try {

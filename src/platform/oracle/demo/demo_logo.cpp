@@ -10,14 +10,12 @@ namespace {
 constexpr int Width = 120;
 constexpr int Height = 60;
 
-void put16(std::vector<unsigned char>& out, std::uint16_t v)
-{
+void put16(std::vector<unsigned char>& out, std::uint16_t v) {
     out.push_back(v & 0xff);
     out.push_back(v >> 8);
 }
 
-void put32(std::vector<unsigned char>& out, std::uint32_t v)
-{
+void put32(std::vector<unsigned char>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back((v >> (8 * i)) & 0xff);
 }
@@ -27,8 +25,7 @@ constexpr std::array<const char*, 7> LetterV{"X...X", "X...X", "X...X", "X...X",
 
 } // namespace
 
-std::vector<unsigned char> companyLogoBitmap(int company)
-{
+std::vector<unsigned char> companyLogoBitmap(int company) {
     const int rowBytes = (Width * 3 + 3) & ~3;
     const std::uint32_t pixelBytes = std::uint32_t(rowBytes * Height);
     std::vector<unsigned char> out;
@@ -56,7 +53,8 @@ std::vector<unsigned char> companyLogoBitmap(int company)
         for (int x = 0; x < Width; ++x) {
             const bool border = x < 3 || y < 3 || x >= Width - 3 || y >= Height - 3;
             const int cellX = (x - 45) / 6, cellY = (y - 9) / 6;
-            const bool letter = x >= 45 && y >= 9 && cellX < 5 && cellY < 7 && LetterV[std::size_t(cellY)][cellX] == 'X';
+            const bool letter =
+                x >= 45 && y >= 9 && cellX < 5 && cellY < 7 && LetterV[std::size_t(cellY)][cellX] == 'X';
             unsigned char r = 0, g = 32, b = 128; // navy
             if (letter || border)
                 r = g = b = 255;

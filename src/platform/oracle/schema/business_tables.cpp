@@ -2,8 +2,7 @@
 
 namespace oracle::schema {
 
-std::string_view businessTablesDdl()
-{
+std::string_view businessTablesDdl() {
     return R"sql(
 CREATE TABLE IF NOT EXISTS "VARNO_FIS.EMPRESA" (
     CODIGO_EMPRESA NUMBER(4) NOT NULL PRIMARY KEY,

@@ -2,8 +2,7 @@
 
 namespace oracle::schema {
 
-std::string_view serverObjectsDdl()
-{
+std::string_view serverObjectsDdl() {
     return R"sql(
 CREATE TABLE IF NOT EXISTS "SYS.USERS" (
     USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY,
@@ -39,8 +38,7 @@ CREATE TABLE IF NOT EXISTS "VARNO_FIS.CTB_ONLINE_PENDENCIA" (
 )sql";
 }
 
-std::string_view sessionObjectsDdl()
-{
+std::string_view sessionObjectsDdl() {
     return R"sql(
 CREATE TEMP TABLE IF NOT EXISTS "VARNO.VARNO_SESSION" (
     NAME VARCHAR2(100),

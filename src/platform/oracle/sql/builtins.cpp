@@ -427,7 +427,8 @@ void toCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // ---- numbers ----
 
 int decimals(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    return argc > 1 ? static_cast<int>(whole(number(ctx, argv[1]).value_or(0), -40, 40)) : 0;
+    // Beyond ±400 places every double is past its last digit or before its first.
+    return argc > 1 ? static_cast<int>(whole(number(ctx, argv[1]).value_or(0), -400, 400)) : 0;
 }
 
 void truncNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -436,8 +437,7 @@ void truncNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    const double scale = std::pow(10.0, decimals(ctx, argc, argv));
-    resultNumber(ctx, std::trunc(formats::roundHalfAway(*value * scale, 9)) / scale);
+    resultNumber(ctx, formats::truncateDecimals(*value, decimals(ctx, argc, argv)));
 }
 
 void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -533,10 +533,6 @@ void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultDate(ctx, formats::toDayCount(p));
 }
 
-void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultDate(ctx, session(ctx).now());
-}
-
 void user(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, session(ctx).user());
 }
@@ -556,8 +552,8 @@ template <Function Body> void guarded(sqlite3_context* ctx, int argc, sqlite3_va
     }
 }
 
-// Every function is registered deterministic: SQLite then evaluates SYSDATE and USER once per
-// run of a statement, as Oracle does, and the conversions of bound parameters once, not per row.
+// Every function is registered deterministic, so that SQLite may evaluate USER and the conversions of
+// bound parameters once per run of a statement rather than per row.
 struct Registration {
     const char* name;
     int arguments; // -1: any number
@@ -603,7 +599,6 @@ const Registration registrations[] = {
     {"ora_div", 2, guarded<divide>},
     {"ora_add_months", 2, guarded<addMonths>},
     {"ora_last_day", 1, guarded<lastDay>},
-    {"ora_sysdate", 0, guarded<sysdate>},
     {"ora_user", 0, guarded<user>},
 };
 

@@ -74,6 +74,7 @@ struct ScopeTable {
 struct Scope {
     const Scope* parent = nullptr;
     std::vector<ScopeTable> tables;
+    bool readsDual = false; // DUAL is in the FROM clause: its one column DUMMY holds 'X'
 };
 
 // One generated expression with what the generator learned of it.
@@ -165,13 +166,26 @@ private:
     std::vector<std::string> m_names;
 };
 
+// How a query's ranges on indexed columns are written: as the statement has them, so that the
+// engine may walk an index over the range, or with the column behind a unary plus, which keeps
+// the index out of the condition and lets the engine read the table through.
+enum class RangeAccess { AsWritten, WholeTables };
+
 class Generator {
 public:
-    explicit Generator(const Catalog& catalog) : m_catalog(catalog) {}
+    explicit Generator(const Catalog& catalog, RangeAccess rangeAccess = RangeAccess::AsWritten)
+        : m_catalog(catalog), m_rangeAccess(rangeAccess) {}
 
     Query query(const SelectStatement& select) {
         SelectOutput output = selectStatement(select, nullptr);
-        return {std::move(output.sql), m_parameters.take(), std::move(output.columns)};
+        Query query;
+        query.sqlite = std::move(output.sql);
+        query.parameters = m_parameters.take();
+        query.columns = std::move(output.columns);
+        query.ranges = std::move(m_ranges);
+        for (const std::string& bound : m_rangeBounds)
+            query.rangeBounds += (query.rangeBounds.empty() ? "SELECT " : ", ") + bound;
+        return query;
     }
 
     Dml dml(const ast::Dml& statement) {
@@ -217,6 +231,17 @@ private:
                (parts.size() == 1 || (parts.size() == 2 && parts[0] == "SYS"));
     }
 
+    // DUMMY, DUAL.DUMMY or SYS.DUAL.DUMMY where a query block reads DUAL.
+    static bool isDualDummy(const std::vector<std::string>& parts, const Scope& scope) {
+        const bool named =
+            parts.back() == "DUMMY" && (parts.size() == 1 || (parts.size() == 2 && parts[0] == "DUAL") ||
+                                        (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DUAL"));
+        for (const Scope* s = &scope; named && s; s = s->parent)
+            if (s->readsDual)
+                return true;
+        return false;
+    }
+
     ScopeTable scopeTable(const Name& name, const std::string& alias) {
         TableInfo info = table(name);
         ScopeTable entry;
@@ -256,7 +281,8 @@ private:
                     continue;
                 Fragment fragment;
                 if (const ColumnInfo* info = findColumn(table, column)) {
-                    fragment.sql = table.sqlAlias + "." + quoteName(info->name);
+                    fragment.sql =
+                        (&expr == m_columnOffIndex ? "+" : "") + table.sqlAlias + "." + quoteName(info->name);
                     fragment.type = info->type;
                 } else if (column == "ROWID" && table.hasRowid &&
                            (!qualifier.empty() || s->tables.size() == 1)) {
@@ -281,9 +307,11 @@ private:
             return *column;
         const std::vector<std::string>& parts = expr.name.parts;
         if (parts.size() == 1 && parts[0] == "SYSDATE")
-            return {"ora_sysdate()", Type::Date};
+            return {m_parameters.placeholder(std::string(kStatementTimeParameter)), Type::Date};
         if (parts.size() == 1 && parts[0] == "USER")
             return {"ora_user()", Type::Text};
+        if (isDualDummy(parts, scope))
+            return {"'X'", Type::Text};
         if (std::optional<FunctionInfo> function = m_catalog.findFunction(parts))
             return {function->sqliteName + "()", function->result};
         throw Error(904, quoteName(expr.name.dotted()) + ": invalid identifier");
@@ -700,6 +728,7 @@ private:
         int inlineViews = 0;
         for (const FromItem& item : block.from) {
             if (isDual(item)) {
+                scope.readsDual = true;
                 fromIndex.push_back(std::string::npos);
                 continue;
             }
@@ -818,7 +847,11 @@ private:
             std::vector<const Expr*> conjuncts;
             splitConjuncts(*block.where, conjuncts);
             for (const Expr* conjunct : conjuncts) {
+                const Expr* rangeColumn = recordRange(*conjunct, scope);
+                if (m_rangeAccess == RangeAccess::WholeTables)
+                    m_columnOffIndex = rangeColumn;
                 Fragment condition = expression(*conjunct, scope);
+                m_columnOffIndex = nullptr;
                 take(uses, condition);
                 conditions.push_back({condition.sql, condition.uses});
             }
@@ -848,6 +881,104 @@ private:
         if (!plan.where.empty())
             sql += " WHERE " + plan.where;
         return sql;
+    }
+
+    // ---- ranges ----
+    struct RangeCondition {
+        const Expr* column = nullptr;
+        const Expr* low = nullptr; // null when the range is open below
+        const Expr* high = nullptr;
+    };
+
+    // column BETWEEN low AND high, column < value, value >= column and the like.
+    static std::optional<RangeCondition> rangeCondition(const Expr& expr) {
+        if (expr.kind == ExprKind::Between && !expr.negated && expr.args[0]->kind == ExprKind::Column)
+            return RangeCondition{expr.args[0].get(), expr.args[1].get(), expr.args[2].get()};
+        const std::string& op = expr.text;
+        if (expr.kind != ExprKind::Binary || (op != "<" && op != "<=" && op != ">" && op != ">="))
+            return std::nullopt;
+        const Expr* left = expr.args[0].get();
+        const Expr* right = expr.args[1].get();
+        const bool leftIsLess = op[0] == '<';
+        if (left->kind == ExprKind::Column)
+            return leftIsLess ? RangeCondition{left, nullptr, right} : RangeCondition{left, right, nullptr};
+        if (right->kind == ExprKind::Column)
+            return leftIsLess ? RangeCondition{right, left, nullptr} : RangeCondition{right, nullptr, left};
+        return std::nullopt;
+    }
+
+    // Made of literals and parameters only, so that its value is known before the query runs.
+    static bool knownBeforeRunning(const Expr& expr) {
+        switch (expr.kind) {
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Null:
+        case ExprKind::Parameter:
+            return true;
+        case ExprKind::Unary:
+        case ExprKind::Binary:
+            if (expr.text == "NOT" || expr.text == "AND" || expr.text == "OR")
+                return false;
+            break;
+        case ExprKind::Function: {
+            // Oracle's own functions of the row's values; no aggregate, no server function.
+            static constexpr std::string_view aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+            const bool builtin = expr.name.parts.size() == 1 && findBuiltin(expr.name.parts[0]);
+            if (!builtin || std::find(std::begin(aggregates), std::end(aggregates), expr.name.parts[0]) !=
+                                std::end(aggregates))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        return std::all_of(expr.args.begin(), expr.args.end(),
+                           [](const ExprPtr& arg) { return knownBeforeRunning(*arg); });
+    }
+
+    static bool isNumeric(Type type) { return type == Type::Number || type == Type::Date; }
+
+    // A bound with the column's type, or nothing when it is not numeric: the range stays as written.
+    std::optional<std::string> numericBound(const Expr* bound, Type columnType, const Scope& scope) {
+        Fragment value = expression(*bound, scope);
+        if (!value.loose && !isNumeric(value.type))
+            return std::nullopt;
+        return converted(value, columnType);
+    }
+
+    // When the condition sets a range on a numeric column of a table of this block through values
+    // known before the query runs, records the range and returns the column's reference. Numbers
+    // and dates compare alike with or without the column's affinity, so the unary plus that keeps
+    // the range off the index changes no result.
+    const Expr* recordRange(const Expr& condition, const Scope& scope) {
+        const std::optional<RangeCondition> range = rangeCondition(condition);
+        if (!range || range->column->outerJoin)
+            return nullptr;
+        for (const Expr* bound : {range->low, range->high})
+            if (bound && !knownBeforeRunning(*bound))
+                return nullptr;
+        const std::optional<Fragment> column = columnReference(*range->column, scope);
+        if (!column || column->uses.size() != 1 || column->uses[0].scope != &scope ||
+            !isNumeric(column->type))
+            return nullptr;
+        const ScopeTable& table = scope.tables[static_cast<std::size_t>(column->uses[0].table)];
+        if (!table.hasRowid)
+            return nullptr;
+        std::optional<std::string> low, high;
+        if ((range->low && !(low = numericBound(range->low, column->type, scope))) ||
+            (range->high && !(high = numericBound(range->high, column->type, scope))))
+            return nullptr;
+        m_ranges.push_back({table.source, quoteName(range->column->name.parts.back()), addRangeBound(low),
+                            addRangeBound(high)});
+        return range->column;
+    }
+
+    // The bound's column in Query::rangeBounds, -1 for an open end.
+    int addRangeBound(const std::optional<std::string>& bound) {
+        if (!bound)
+            return -1;
+        m_rangeBounds.push_back(*bound);
+        return static_cast<int>(m_rangeBounds.size()) - 1;
     }
 
     static void splitConjuncts(const Expr& expr, std::vector<const Expr*>& conjuncts) {
@@ -930,14 +1061,25 @@ private:
     }
 
     const Catalog& m_catalog;
+    const RangeAccess m_rangeAccess;
     ParameterList m_parameters;
+    std::vector<ColumnRange> m_ranges;
+    std::vector<std::string> m_rangeBounds; // the bounds of m_ranges, columns of Query::rangeBounds
+    const Expr* m_columnOffIndex = nullptr; // the range column being written behind a unary plus
 };
+
+Query queryStatement(const SelectStatement& select, const Catalog& catalog) {
+    Query query = Generator(catalog).query(select);
+    if (!query.ranges.empty())
+        query.sqliteReadingWholeTables = Generator(catalog, RangeAccess::WholeTables).query(select).sqlite;
+    return query;
+}
 
 } // namespace
 
 Statement generateStatement(const ast::Statement& tree, const Catalog& catalog) {
     if (tree.select)
-        return Generator(catalog).query(*tree.select);
+        return queryStatement(*tree.select, catalog);
     if (tree.dml)
         return Generator(catalog).dml(*tree.dml);
     if (tree.setRole)

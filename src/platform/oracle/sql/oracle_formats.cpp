@@ -118,15 +118,47 @@ DateParts fromDayCount(double dayCount) {
     return parts;
 }
 
+namespace {
+
+// The decimal position of a number's first significant digit: 0 for 1..9, -1 for 0.1..0.9, 2 for 100..999.
+int leadingDigit(double value) {
+    return static_cast<int>(std::floor(std::log10(std::fabs(value))));
+}
+
+// A double carries 17 significant digits: a rounding position below the last of them changes nothing.
+bool pastLastDigit(double value, int decimals) {
+    return decimals > 16 - leadingDigit(value);
+}
+
+// A value nearer to a whole number than the doubles' own error is taken as that number.
+long double snapped(long double scaled) {
+    const long double whole = std::round(scaled);
+    return std::fabs(scaled - whole) <= std::fabs(scaled) * 1e-12L ? whole : scaled;
+}
+
+} // namespace
+
 double roundHalfAway(double value, int decimals) {
-    if (decimals > 15 || std::isnan(value) || std::isinf(value))
+    if (!std::isfinite(value) || value == 0 || pastLastDigit(value, decimals))
         return value;
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
+    if (decimals < -leadingDigit(value) - 1)
+        return 0; // less than half of the unit rounded to
+    const long double scale = std::pow(10.0L, decimals);
+    const long double scaled = value * scale;
     // 2.675 is stored as 2.67499999...: a difference below the doubles' own precision counts as a half.
-    const double nudge = std::fabs(scaled) * 1e-12;
-    const double rounded = scaled >= 0 ? std::floor(scaled + 0.5 + nudge) : std::ceil(scaled - 0.5 - nudge);
-    return rounded / scale;
+    const long double nudge = std::fabs(scaled) * 1e-12L;
+    const long double rounded =
+        scaled >= 0 ? std::floor(scaled + 0.5L + nudge) : std::ceil(scaled - 0.5L - nudge);
+    return static_cast<double>(rounded / scale);
+}
+
+double truncateDecimals(double value, int decimals) {
+    if (!std::isfinite(value) || value == 0 || pastLastDigit(value, decimals))
+        return value;
+    if (decimals <= -leadingDigit(value) - 1)
+        return 0; // less than one unit truncated to
+    const long double scale = std::pow(10.0L, decimals);
+    return static_cast<double>(std::trunc(snapped(value * scale)) / scale);
 }
 
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator) {
@@ -408,6 +440,12 @@ double parseDate(std::string_view text, std::string_view format, double now) {
         if (at >= text.size())
             break; // the elements the text leaves out keep their defaults
         if (element == "YYYY" || element == "RRRR" || element == "SYYYY") {
+            // A minus sign before the digits (not a separator between two fields) is a year before year 1,
+            // which the server's dates do not reach: refused rather than read as a year after Christ.
+            const bool signedYear = at > 0 && text[at - 1] == '-' &&
+                                    (at == 1 || !std::isalnum(static_cast<unsigned char>(text[at - 2])));
+            if (signedYear)
+                throw Error(1841, "(full) year must be between -4713 and +9999, and not be 0");
             p.year = readNumber(4);
         } else if (element == "YY" || element == "RR") {
             const int year = readNumber(2);

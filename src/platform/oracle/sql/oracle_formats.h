@@ -24,8 +24,13 @@ double toDayCount(const DateParts& parts);
 DateParts fromDayCount(double dayCount);
 int daysInMonth(int year, int month);
 
-// Oracle rounds halves away from zero on its decimal numbers; doubles near a half are taken as the half.
+// ROUND(n, decimals): Oracle rounds halves away from zero on its decimal numbers; doubles near a half are
+// taken as the half. Any count of decimals works: past the last digit a double carries the value stays as
+// it is, before its first digit it becomes 0.
 double roundHalfAway(double value, int decimals);
+// TRUNC(n, decimals), with the same reach; a product within the doubles' error of a whole number (0.29 *
+// 100 is 28.999999999999996) counts as that number.
+double truncateDecimals(double value, int decimals);
 
 // A number written with the session's decimal separator (blanks around, sign, exponent allowed).
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator);

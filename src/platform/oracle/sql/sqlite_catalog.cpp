@@ -68,14 +68,17 @@ std::optional<TableInfo> SqliteCatalog::findTable(std::string_view schema, std::
     return info;
 }
 
-// Session tables (temp) come before the shared ones, as SQLite resolves them.
+// Session tables (temp) come before the shared ones, as SQLite resolves them. The dictionary's tables
+// (schema SYS: logins and role password hashes) are not there for sessions: only the server reads them.
 std::optional<TableInfo> SqliteCatalog::lookUp(const std::string& schema, const std::string& name) const {
     StatementHandle find(
         m_db, "SELECT name, 'temp' FROM sqlite_temp_master WHERE type IN ('table','view') "
               "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1)) "
+              "AND upper(name) NOT LIKE 'SYS.%' "
               "UNION ALL "
               "SELECT name, 'main' FROM main.sqlite_master WHERE type IN ('table','view') "
-              "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1))");
+              "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1)) "
+              "AND upper(name) NOT LIKE 'SYS.%'");
     const std::string wanted = schema.empty() ? name : schema + "." + name;
     sqlite3_bind_text(find.get(), 1, wanted.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(find.get(), 2, schema.c_str(), -1, SQLITE_TRANSIENT);

@@ -48,10 +48,25 @@ public:
 
 // Parameters are numbered in the generated text as ?1, ?2, ... ; parameters[i] is the Oracle
 // name (lower case, without the colon) of ?i+1. One name stands for one value wherever it occurs.
+// A range that a query sets on a column of a table through values known when it runs, such as
+// a period of dates between two parameters.
+struct ColumnRange {
+    std::string table;  // the SQLite table, quoted
+    std::string column; // quoted
+    int lowBound = -1;  // the result column of Query::rangeBounds holding the lowest value, -1 when open
+    int highBound = -1; // the same for the highest value
+};
+
 struct Query {
     std::string sqlite;
     std::vector<std::string> parameters;
     std::vector<ColumnInfo> columns; // result columns as Oracle names them, with their types
+    std::vector<ColumnRange> ranges;
+    // When the query has ranges: a one-row SELECT of their bounds, with the query's parameters, and
+    // the query as sqlite with every range kept off the column's index, for runs whose ranges cover
+    // so much of their tables that reading the tables through costs less than walking the indexes.
+    std::string rangeBounds;
+    std::string sqliteReadingWholeTables;
 };
 
 struct Dml {
@@ -77,6 +92,11 @@ struct SetRole {
 };
 
 using Statement = std::variant<Query, Dml, Block, SetRole>;
+
+// SYSDATE reads this parameter, which the session binds once for each run of a statement: every row and
+// every mention of SYSDATE in one statement see the same instant, as on the server. No bind name the
+// module can write starts with a blank.
+inline constexpr std::string_view kStatementTimeParameter = " sysdate";
 
 // Throws oracle::Error ("ORA-nnnnn: ...") for a statement it cannot translate, naming what it met.
 // One translator serves one session connection: it is not thread-safe, and its cache holds no

@@ -381,9 +381,11 @@ TEST_F(DemoMovementQuery, ReferenceDataHasTheCasesTheFormsCheck) {
 TEST_F(DemoMovementQuery, TheDemoUserHasDocumentsTheOnlineAccountingCannotPost) {
     const RawDatabase raw(database->path());
     const std::string user = database->credentials().user;
-    EXPECT_NE(raw.value("SELECT COUNT(*) FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = '" + user + "'"),
-              "0");
-    EXPECT_EQ(raw.value("SELECT MAX(LENGTH(DESCRICAO_ERRO)) > 250 FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\""), "1")
+    EXPECT_NE(
+        raw.value("SELECT COUNT(*) FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = '" + user + "'"),
+        "0");
+    EXPECT_EQ(raw.value("SELECT MAX(LENGTH(DESCRICAO_ERRO)) > 250 FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\""),
+              "1")
         << "one description is longer than the inconsistency grid shows";
 }
 

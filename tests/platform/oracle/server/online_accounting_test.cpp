@@ -18,22 +18,19 @@ class OnlineAccounting : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = new TestDatabase(); }
     static void TearDownTestSuite() { delete database; }
-    void SetUp() override
-    {
+    void SetUp() override {
         database->exec("DELETE FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\"");
         const auto& login = database->credentials();
         session = oracle::ServerSession::connect({database->path(), login.user, login.password});
     }
 
-    static void addPending(const std::string& user)
-    {
+    static void addPending(const std::string& user) {
         database->exec("INSERT INTO \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" VALUES ('" + user +
                        "', 1, 46007, '7', 'PAGAR', 'NF-7', 'Histórico sem conta contábil')");
     }
     void schedule() { session->execute("BEGIN VARNO_FIS.PKG_CONTABILIZACAO_ONLINE.AGENDA; END;", {}); }
     // The server's error for a statement, empty when it ran.
-    std::string failureOf(const std::string& statement)
-    {
+    std::string failureOf(const std::string& statement) {
         try {
             session->execute(statement, {});
             return {};
@@ -50,8 +47,7 @@ TestDatabase* OnlineAccounting::database = nullptr;
 
 class OnBusinessData : public OnlineAccounting, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(OnBusinessData, TheNextStatementFailsOnceWhileTheUserHasPendingDocuments)
-{
+TEST_P(OnBusinessData, TheNextStatementFailsOnceWhileTheUserHasPendingDocuments) {
     addPending("VARNO");
     addPending("VARNO");
     schedule();
@@ -76,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "update varno_fin.banco set nome = nome where codigo_banco = -1",
                       "BEGIN DELETE FROM varno_ger.objeto_custo WHERE codigo_objeto_custo = -1; END;"));
 
-TEST_F(OnlineAccounting, PassesWhenOnlyOtherUsersHavePendingDocumentsOrNothingWasScheduled)
-{
+TEST_F(OnlineAccounting, PassesWhenOnlyOtherUsersHavePendingDocumentsOrNothingWasScheduled) {
     const char* statement = "select count(*) from varno_fis.empresa";
     addPending("OUTRO");
     schedule();

@@ -12,7 +12,9 @@ struct Case {
     const char* expected; // "<null>" for NULL
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.expression; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.expression;
+}
 
 class Builtins : public ::testing::TestWithParam<Case> {
 protected:
@@ -59,8 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"'3' + 1", "4"}));
 
 INSTANTIATE_TEST_SUITE_P(
+    ExtremeDigitCounts, Builtins,
+    ::testing::Values(Case{"ROUND(1E-20, 18)", "0"}, Case{"ROUND(5.5E-30, 30)", "6e-30"},
+                      Case{"ROUND(1.5E-45, 45)", "2e-45"}, Case{"TRUNC(1.59E-45, 45)", "1e-45"},
+                      Case{"ROUND(123.456, 50)", "123.456"}, Case{"TRUNC(123.456, 1E10)", "123.456"},
+                      Case{"ROUND(1234.5678, -50)", "0"}, Case{"TRUNC(-1234.5678, -1E10)", "0"},
+                      Case{"ROUND(1E100, 40)", "1e+100"}, Case{"ROUND(650, -3)", "1000"},
+                      Case{"TRUNC(0.29 * 100)", "29"}));
+
+INSTANTIATE_TEST_SUITE_P(
     Dates, Builtins,
     ::testing::Values(
+        Case{"TO_CHAR(TO_DATE('05-06-2024', 'DD-MM-YYYY'), 'DD/MM/YYYY')", "05/06/2024"},
         Case{"TO_CHAR(TO_DATE('31/12/2024 18:30:05', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')",
              "31/12/2024 18:30:05"},
         Case{"TO_DATE('01/12/2024', 'DD/MM/YYYY')", "45627"},
@@ -78,7 +90,9 @@ struct Failure {
     const char* message;
 };
 
-void PrintTo(const Failure& f, std::ostream* os) { *os << f.expression; }
+void PrintTo(const Failure& f, std::ostream* os) {
+    *os << f.expression;
+}
 
 class BuiltinFailures : public ::testing::TestWithParam<Failure> {
 protected:
@@ -103,9 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                               "ORA-01847: day of month must be between 1 and last day of month"},
                       Failure{"TO_DATE('01/13/2024', 'DD/MM/YYYY')", "ORA-01843: not a valid month"},
                       Failure{"1 / 0", "ORA-01476: divisor is equal to zero"},
-                      Failure{"TO_CHAR(5, 'X9')", "ORA-01481: invalid number format model"}));
+                      Failure{"TO_CHAR(5, 'X9')", "ORA-01481: invalid number format model"},
+                      Failure{"TO_DATE('01/01/-1', 'DD/MM/YYYY')",
+                              "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+                      Failure{"TO_DATE('-0044', 'SYYYY')",
+                              "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+                      Failure{"TO_DATE('01/01/0000', 'DD/MM/YYYY')",
+                              "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"}));
 
-TEST(BuiltinSettings, SysdateIsReadOncePerStatementRun) {
+TEST(BuiltinSettings, SysdateIsOneValuePerStatementRun) {
     // A clock that moves one second at every reading.
     class MovingClock : public FixedSession {
     public:
@@ -114,13 +134,21 @@ TEST(BuiltinSettings, SysdateIsReadOncePerStatementRun) {
     };
     MovingClock clock;
     TestDatabase db;
-    registerBuiltins(db.db, clock);
+    db.clock = &clock;
     db.exec(R"(INSERT INTO "VARNO.CLAUSULA_IN" (CHAVE) VALUES (1), (2), (3))");
-    const Result first = db.query("select sysdate agora from varno.clausula_in");
+    const Result first = db.query("select sysdate agora, sysdate - sysdate zero from varno.clausula_in");
     ASSERT_EQ(first.rows.size(), 3u);
     EXPECT_EQ(first.rows[0], first.rows[2]);
-    EXPECT_NE(db.query("select sysdate agora from varno.clausula_in").rows[0], first.rows[0])
+    EXPECT_EQ(first.rows[0][1], "0") << "two mentions of SYSDATE are one instant";
+    EXPECT_NE(db.query("select sysdate agora from varno.clausula_in").rows[0][0], first.rows[0][0])
         << "a new run reads the clock again";
+}
+
+TEST(BuiltinSettings, DualHasItsDummyColumn) {
+    TestDatabase db;
+    EXPECT_EQ(db.query("select dummy from dual").rows, (std::vector<std::vector<std::string>>{{"X"}}));
+    EXPECT_EQ(db.query("select dual.dummy d from sys.dual").rows,
+              (std::vector<std::vector<std::string>>{{"X"}}));
 }
 
 TEST(BuiltinSettings, LikeIsCaseSensitive) {

@@ -149,7 +149,9 @@ struct BadStatement {
     const char* message;
 };
 
-void PrintTo(const BadStatement& b, std::ostream* os) { *os << b.sql; }
+void PrintTo(const BadStatement& b, std::ostream* os) {
+    *os << b.sql;
+}
 
 class BadStatements : public ::testing::TestWithParam<BadStatement> {
 protected:

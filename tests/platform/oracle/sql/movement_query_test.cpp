@@ -277,5 +277,22 @@ TEST_F(MovementQuery, OuterJoinsBecomeLeftJoinsInDependencyOrder) {
     EXPECT_NE(position("LEFT JOIN \"VARNO_GER.OBJETO_CUSTO\" AS \"O\""), std::string::npos);
 }
 
+// The server runs a wide period in the form that keeps the date ranges off the date index; every
+// column of every row must come out as the statement's own form gives it, ties included (movement
+// 10's two reversal rows), for a period over every movement and for one of a few days.
+TEST_F(MovementQuery, ReadingWholeTablesGivesTheSameRowsInTheSameOrder) {
+    const Query& query = std::get<Query>(*db.translator.translate(movementQuery));
+    ASSERT_NE(query.sqliteReadingWholeTables.find("+\"M\".\"DATA\" BETWEEN"), std::string::npos);
+    for (const auto& [first, last] :
+         {std::pair{firstOfDecember, lastOfDecember}, std::pair{firstOfDecember + 9, firstOfDecember + 12}}) {
+        filters["data_inicial"] = first;
+        filters["data_final"] = last;
+        const std::vector<Binding> bindings(filters.begin(), filters.end());
+        const Result asWritten = db.run(query.sqlite, query.parameters, bindings);
+        EXPECT_FALSE(asWritten.rows.empty());
+        EXPECT_EQ(db.run(query.sqliteReadingWholeTables, query.parameters, bindings).rows, asWritten.rows);
+    }
+}
+
 } // namespace
 } // namespace oracle::sql::testing

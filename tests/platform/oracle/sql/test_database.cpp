@@ -101,13 +101,17 @@ void TestDatabase::execute(const std::string& oracleText, const std::vector<Bind
     run(dml.sqlite, dml.parameters, bindings);
 }
 
-Result TestDatabase::run(const std::string& sqliteText, const std::vector<std::string>& parameters,
-                         const std::vector<Binding>& bindings) {
+sqlite3_stmt* TestDatabase::prepare(const std::string& sqliteText, const std::vector<std::string>& parameters,
+                                    const std::vector<Binding>& bindings) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sqliteText.c_str(), -1, &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in: " + sqliteText);
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
+        if (parameters[i] == kStatementTimeParameter) {
+            sqlite3_bind_double(statement, index, clock->now());
+            continue;
+        }
         bool bound = false;
         for (const auto& [name, value] : bindings) {
             if (name != parameters[i])
@@ -127,6 +131,12 @@ Result TestDatabase::run(const std::string& sqliteText, const std::vector<std::s
             throw Error(1008, "not all variables bound: " + parameters[i]);
         }
     }
+    return statement;
+}
+
+Result TestDatabase::run(const std::string& sqliteText, const std::vector<std::string>& parameters,
+                         const std::vector<Binding>& bindings) {
+    sqlite3_stmt* statement = prepare(sqliteText, parameters, bindings);
     Result result;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {

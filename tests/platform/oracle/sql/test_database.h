@@ -43,16 +43,19 @@ public:
     Result query(const std::string& oracleText, const std::vector<Binding>& bindings = {});
     void execute(const std::string& oracleText, const std::vector<Binding>& bindings = {});
     std::string translated(const std::string& oracleText); // the SQLite text of a query
+    // SQLite text prepared with its parameters bound by name; the caller finalizes it.
+    sqlite3_stmt* prepare(const std::string& sqliteText, const std::vector<std::string>& parameters,
+                          const std::vector<Binding>& bindings);
+    // SQLite text run with its parameters bound by name.
+    Result run(const std::string& sqliteText, const std::vector<std::string>& parameters,
+               const std::vector<Binding>& bindings);
 
     FixedSession session;
+    const SessionContext* clock = &session; // what SYSDATE reads, once per statement run
     long long currentCompany = 1;
     sqlite3* db = nullptr;
     SqliteCatalog catalog;
     Translator translator;
-
-private:
-    Result run(const std::string& sqliteText, const std::vector<std::string>& parameters,
-               const std::vector<Binding>& bindings);
 };
 
 // A day count from a calendar date and time.

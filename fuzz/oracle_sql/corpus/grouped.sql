@@ -1,0 +1,1 @@
+select m.codigo_empresa, sum(decode(e.tipo, 'D', m.valor, 0)) debito, count(*) n from varno_fin.movimento_bancario m, varno_fin.especie_movimento e where e.codigo_especie_movimento = m.codigo_especie_movimento and m.data between to_date(:inicio, 'DD/MM/YYYY') and to_date(:fim, 'DD/MM/YYYY') + 0.99999 group by m.codigo_empresa having count(*) > 1

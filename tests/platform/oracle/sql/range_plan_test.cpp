@@ -1,0 +1,127 @@
+// Ranges a query sets through bound values, and the form the server runs it in: walking the
+// range column's index for a narrow range, reading the table through for a wide one.
+
+#include "movement_query.h"
+#include "test_database.h"
+
+#include "platform/oracle/sql/range_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace oracle::sql::testing {
+namespace {
+
+struct RangeCase {
+    const char* condition;
+    bool found;
+    bool low;
+    bool high;
+};
+
+TEST(RangePlan, RangesAreFoundWhereTheirBoundsAreKnownBeforeTheQueryRuns) {
+    const RangeCase cases[] = {
+        {"m.data between :a and :b", true, true, true},
+        {"m.data <= :b", true, false, true},
+        {":a <= m.data", true, true, false},
+        {"m.data > to_date(:a, 'DD/MM/YYYY') - 1", true, true, false},
+        {"m.valor >= 10", true, true, false},
+        {"m.data not between :a and :b", false, false, false},
+        {"m.data between m.data and :b", false, false, false},
+        {"m.documento > :a", false, false, false}, // text: compared with the column's affinity
+        {"m.data <= sysdate", false, false, false},
+    };
+    TestDatabase db;
+    for (const RangeCase& c : cases) {
+        const Query& query = std::get<Query>(*db.translator.translate(
+            std::string("select m.valor from varno_fin.movimento_bancario m where ") + c.condition));
+        ASSERT_EQ(query.ranges.size(), c.found ? 1u : 0u) << c.condition;
+        if (!c.found) {
+            EXPECT_TRUE(query.sqliteReadingWholeTables.empty()) << c.condition;
+            continue;
+        }
+        EXPECT_EQ(query.ranges[0].table, "\"VARNO_FIN.MOVIMENTO_BANCARIO\"");
+        EXPECT_EQ(query.ranges[0].lowBound >= 0, c.low) << c.condition;
+        EXPECT_EQ(query.ranges[0].highBound >= 0, c.high) << c.condition;
+        EXPECT_NE(query.sqliteReadingWholeTables.find("+\"M\".\""), std::string::npos) << c.condition;
+    }
+}
+
+TEST(RangePlan, RangesOnInlineViewsAndOuterJoinedTablesStayAsWritten) {
+    TestDatabase db;
+    for (const char* text : {
+             "select v.data from (select data from varno_fin.movimento_bancario) v where v.data > :a",
+             "select m.valor from varno_fin.conta_corrente c, varno_fin.movimento_bancario m "
+             "where m.sequencial_conta_corrente(+) = c.sequencial_conta_corrente and m.data(+) > :a",
+         }) {
+        const Query& query = std::get<Query>(*db.translator.translate(text));
+        EXPECT_TRUE(query.ranges.empty()) << text;
+    }
+}
+
+// Four hundred movements, one a day from day 45000 on.
+class MovementPlan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec(R"sql(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)
+INSERT INTO "VARNO_FIN.MOVIMENTO_BANCARIO" (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE,
+    CODIGO_EMPRESA, ORIGEM, CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, DATA, VALOR)
+SELECT i, 10, 1, 'B', 100, 1, 'D' || i, 45000 + i, i FROM n;
+)sql");
+    }
+
+    // The text the server would run for this period, and the engine's plan of it.
+    std::pair<std::string, std::string> planFor(double first, double last) {
+        std::map<std::string, Value> filters = {
+            {"empresa", 0.0},
+            {"grupo", 0.0},
+            {"empenho", 0.0},
+            {"data_inicial", first},
+            {"data_final", last},
+            {"data_base", last},
+            {"codigo_objeto_custo", nullptr},
+            {"bancario", std::string("S")},
+            {"transferencia", std::string("S")},
+            {"pagar", std::string("S")},
+            {"receber", std::string("S")},
+            {"estorno", std::string("S")},
+            {"conta", 0.0},
+            {"demonstrativo", std::string("S")},
+            {"somente_ativa", 0LL},
+        };
+        const std::vector<Binding> bindings(filters.begin(), filters.end());
+        const Query& query = std::get<Query>(*db.translator.translate(movementQuery));
+        sqlite3_stmt* bounds = db.prepare(query.rangeBounds, query.parameters, bindings);
+        const std::string text = chooseQueryText(db.db, query, bounds);
+        sqlite3_finalize(bounds);
+        std::string plan;
+        for (const auto& step : db.run("EXPLAIN QUERY PLAN " + text, query.parameters, bindings).rows)
+            plan += step[3] + "\n";
+        return {text == query.sqlite ? "as written" : "reading whole tables", plan};
+    }
+
+    TestDatabase db;
+};
+
+TEST_F(MovementPlan, AWholeYearReadsTheMovementsThroughWithoutTheDateIndex) {
+    const auto [form, plan] = planFor(45001, 45400);
+    EXPECT_EQ(form, "reading whole tables");
+    EXPECT_EQ(plan.find("MOVIMENTO_BANCARIO_DATA"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("SCAN M\n"), std::string::npos) << plan;
+}
+
+TEST_F(MovementPlan, AFewDaysWalkTheDateIndex) {
+    const auto [form, plan] = planFor(45101, 45104); // 4 of 400 movements, under the wide share
+    EXPECT_EQ(form, "as written");
+    EXPECT_NE(plan.find("SEARCH M USING INDEX VARNO_FIN.MOVIMENTO_BANCARIO_DATA"), std::string::npos) << plan;
+}
+
+TEST_F(MovementPlan, AnEmptyTableKeepsTheStatementAsWritten) {
+    db.exec(R"(DELETE FROM "VARNO_FIN.MOVIMENTO_BANCARIO")");
+    EXPECT_EQ(planFor(45001, 45400).first, "as written");
+}
+
+} // namespace
+} // namespace oracle::sql::testing
