@@ -1,0 +1,47 @@
+#pragma once
+
+// What a SOAP call raises: a fault the service answered with, a failed exchange, or a message or value
+// this runtime cannot turn into the registered types.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace varno::soap {
+
+// A message or value that does not fit the registrations (bad text for a type, unknown operation,
+// malformed envelope).
+class SoapError : public std::runtime_error {
+public:
+    explicit SoapError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The service answered with a SOAP fault.
+class SoapFault : public SoapError {
+public:
+    SoapFault(QString code, QString text, QString detail)
+        : SoapError(QStringLiteral("SOAP fault %1: %2").arg(code, text)), code_(std::move(code)),
+          text_(std::move(text)), detail_(std::move(detail)) {}
+
+    const QString& faultCode() const { return code_; }
+    const QString& faultString() const { return text_; }
+    const QString& detail() const { return detail_; } // the detail element's XML, empty when absent
+
+private:
+    QString code_;
+    QString text_;
+    QString detail_;
+};
+
+// The request did not get a SOAP answer: the connection failed, or the server answered with an HTTP
+// error and no fault.
+class TransportError : public SoapError {
+public:
+    TransportError(const QString& message, int httpStatus = 0) : SoapError(message), status_(httpStatus) {}
+    int httpStatus() const { return status_; } // 0 when no answer came
+
+private:
+    int status_;
+};
+
+} // namespace varno::soap
