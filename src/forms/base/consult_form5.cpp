@@ -8,8 +8,7 @@
 #include <QFrame>
 #include <QPrintDialog>
 
-TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
-{
+TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -18,8 +17,9 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     ToolButton1 = Toolbar().AddDivider(QStringLiteral("ToolButton1"));
     B_Localiza = Toolbar().AddButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                      QStringLiteral("Localiza um registro"), forms::Glyph::Find);
-    b_detalhe = Toolbar().AddButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                    QStringLiteral("Exibir detalhes do item selecionado"), forms::Glyph::Details);
+    b_detalhe =
+        Toolbar().AddButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+                            QStringLiteral("Exibir detalhes do item selecionado"), forms::Glyph::Details);
     b_imprime = Toolbar().AddButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
                                     QStringLiteral("Imprimir os dados da consulta"), forms::Glyph::Print);
     b_grafico = Toolbar().AddButton(QStringLiteral("b_grafico"), QString::fromUtf8("&Gráfico"),
@@ -28,8 +28,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     ui::BindHandler(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
 }
 
-QPrintDialog* TF_Consult_Form5::PrintDialog1()
-{
+QPrintDialog* TF_Consult_Form5::PrintDialog1() {
     if (!m_printDialog) {
         m_printDialog = new QPrintDialog(this);
         m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
@@ -37,13 +36,11 @@ QPrintDialog* TF_Consult_Form5::PrintDialog1()
     return m_printDialog;
 }
 
-void TF_Consult_Form5::B_LocalizaClick(QObject*)
-{
+void TF_Consult_Form5::B_LocalizaClick(QObject*) {
     ui::FieldExit::LeaveFocusedField(this);
 }
 
-void TF_Consult_Form5::CliqueTitulo(const forms::GridColumn& Column)
-{
+void TF_Consult_Form5::CliqueTitulo(const forms::GridColumn& Column) {
     if (!Column.Query)
         return;
     ui::HourglassCursor hourglass;

@@ -18,8 +18,7 @@ namespace {
 constexpr QChar kEnter(13);
 
 // The character a key press types, as the window's key preview sees it; Enter is character 13.
-QChar PreviewCharacter(const QKeyEvent* event)
-{
+QChar PreviewCharacter(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return kEnter;
     const QString text = event->text();
@@ -27,8 +26,7 @@ QChar PreviewCharacter(const QKeyEvent* event)
 }
 
 // The item view that `widget` is part of (the view itself or its cell editor), if any.
-QAbstractItemView* EnclosingItemView(QWidget* widget)
-{
+QAbstractItemView* EnclosingItemView(QWidget* widget) {
     for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         if (auto* view = qobject_cast<QAbstractItemView*>(w))
             return view;
@@ -36,18 +34,15 @@ QAbstractItemView* EnclosingItemView(QWidget* widget)
     return nullptr;
 }
 
-bool IsPackGrid(const QAbstractItemView* view)
-{
+bool IsPackGrid(const QAbstractItemView* view) {
     return view->property(TForm::kPackGridProperty).toBool() || qobject_cast<const QTreeView*>(view);
 }
 
-bool IsMultiLineEditor(const QWidget* widget)
-{
+bool IsMultiLineEditor(const QWidget* widget) {
     return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
 
-void SelectNextColumn(QTableView* grid)
-{
+void SelectNextColumn(QTableView* grid) {
     const QAbstractItemModel* model = grid->model();
     if (!model || model->columnCount() == 0)
         return;
@@ -57,46 +52,40 @@ void SelectNextColumn(QTableView* grid)
     grid->setCurrentIndex(model->index(row, column));
 }
 
-}  // namespace
+} // namespace
 
-TForm::TForm(QWidget* parent) : QDialog(parent)
-{
+TForm::TForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
 }
 
-TForm::~TForm()
-{
+TForm::~TForm() {
     if (qApp)
         qApp->removeEventFilter(this);
 }
 
-void TForm::SetClientSize(int width, int height)
-{
+void TForm::SetClientSize(int width, int height) {
     if (m_fixedBorder)
         setFixedSize(width, height);
     else
         resize(width, height);
 }
 
-void TForm::SetKeyPreview(bool preview)
-{
+void TForm::SetKeyPreview(bool preview) {
     m_keyPreview = preview;
     qApp->removeEventFilter(this);
     if (preview)
         qApp->installEventFilter(this);
 }
 
-void TForm::AlignTop(QWidget* panel)
-{
+void TForm::AlignTop(QWidget* panel) {
     m_topPanels.push_back(panel);
     LayOutTopPanels();
 }
 
-void TForm::LayOutTopPanels()
-{
+void TForm::LayOutTopPanels() {
     int top = 0;
     for (QWidget* panel : m_topPanels) {
         panel->setGeometry(0, top, width(), panel->height());
@@ -104,14 +93,12 @@ void TForm::LayOutTopPanels()
     }
 }
 
-void TForm::resizeEvent(QResizeEvent* event)
-{
+void TForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayOutTopPanels();
 }
 
-bool TForm::event(QEvent* event)
-{
+bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::Polish && !m_created) {
         m_created = true;
         ui::HandlerDispatch::Run(this, [this] { FormCreate(this); });
@@ -121,8 +108,7 @@ bool TForm::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void TForm::showEvent(QShowEvent* event)
-{
+void TForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -137,20 +123,21 @@ void TForm::showEvent(QShowEvent* event)
     ui::HandlerDispatch::Run(this, [this] { FormShow(this); });
 }
 
-void TForm::keyPressEvent(QKeyEvent* event)
-{
+void TForm::keyPressEvent(QKeyEvent* event) {
     // QDialog would close on Esc and click its default button on Enter; these windows decide that
     // themselves (Esc as a menu shortcut, Enter in FormKeyPress).
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter: event->ignore(); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_Enter:
+        event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
     }
 }
 
-bool TForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !m_keyPreview || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
     // A key travels from the focused control up to its window; preview it once, on its way in.
@@ -168,8 +155,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     return result.isNull();
 }
 
-void TForm::EnterAsTab(QChar& key, bool packGridTakesEnter)
-{
+void TForm::EnterAsTab(QChar& key, bool packGridTakesEnter) {
     if (key != kEnter)
         return;
     QWidget* focused = QApplication::focusWidget();
@@ -188,4 +174,4 @@ void TForm::EnterAsTab(QChar& key, bool packGridTakesEnter)
     focusNextPrevChild(true);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -66,4 +66,4 @@ private:
     std::vector<QWidget*> m_topPanels;
 };
 
-}  // namespace forms
+} // namespace forms

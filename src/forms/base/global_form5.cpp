@@ -2,8 +2,7 @@
 
 #include <QFrame>
 
-TF_Global_Form5::TF_Global_Form5(QWidget* parent) : forms::TForm(parent), m_toolbar(this)
-{
+TF_Global_Form5::TF_Global_Form5(QWidget* parent) : forms::TForm(parent), m_toolbar(this) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     QPalette colours = palette();

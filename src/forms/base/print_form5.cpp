@@ -36,24 +36,22 @@ private:
 };
 
 // Asks before an existing file is written over; true when the export may go on.
-bool MaySaveOver(const QString& caminho)
-{
+bool MaySaveOver(const QString& caminho) {
     if (!QFileInfo::exists(caminho))
         return true;
-    return ui::MessageDlg(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
-                          ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}) == ui::MsgDlgBtn::Yes;
+    return ui::MessageDlg(
+               QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+               ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}) == ui::MsgDlgBtn::Yes;
 }
 
-void ReportExported()
-{
+void ReportExported() {
     ui::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), ui::MsgDlgType::Information,
                    {ui::MsgDlgBtn::OK});
 }
 
-}  // namespace
+} // namespace
 
-TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolbar(this)
-{
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolbar(this) {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -86,7 +84,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolba
     m_imprimeBinding = [this](QObject* sender) { B_ImprimeClick(sender); };
     ui::BindHandler(B_Visualiza, &QToolButton::clicked, this,
                     [this] { GuardedClick(B_Visualiza, EventoVisualizaFilho); });
-    ui::BindHandler(B_Imprime, &QToolButton::clicked, this, [this] { GuardedClick(B_Imprime, EventoImprimeFilho); });
+    ui::BindHandler(B_Imprime, &QToolButton::clicked, this,
+                    [this] { GuardedClick(B_Imprime, EventoImprimeFilho); });
     ui::BindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
 
     siLang_F_Print_Form5 = new ui::Translation(this, QStringLiteral("siLang_F_Print_Form5"));
@@ -96,8 +95,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolba
     SetClientSize(481, 199);
 }
 
-void TF_Print_Form5::AddTranslations()
-{
+void TF_Print_Form5::AddTranslations() {
     using ui::TranslatedProperty;
     ui::Translation& table = *siLang_F_Print_Form5;
     table.Add({}, TranslatedProperty::Caption, {"Relatorio", "Reporte", "Report"});
@@ -110,14 +108,14 @@ void TF_Print_Form5::AddTranslations()
     table.Add("B_Imprime", TranslatedProperty::Hint,
               {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
     table.Add("B_Envia", TranslatedProperty::Hint, {"Enviar E-mail", "Enviar correo", "Send E-mail"});
-    table.Add("B_Sair", TranslatedProperty::Hint, {"Fechar a janela", "Cierre la ventana", "Close the window"});
+    table.Add("B_Sair", TranslatedProperty::Hint,
+              {"Fechar a janela", "Cierre la ventana", "Close the window"});
     // Fonts are given for Portuguese only; the other languages keep them.
     for (const char* component : {"", "B_Visualiza", "B_Imprime", "B_Exportar", "B_Envia", "B_Sair"})
         table.Add(QString::fromLatin1(component), TranslatedProperty::FontName, {"MS Sans Serif", {}, {}});
 }
 
-QPrintDialog* TF_Print_Form5::PrintDialog1()
-{
+QPrintDialog* TF_Print_Form5::PrintDialog1() {
     if (!m_printDialog) {
         m_printDialog = new QPrintDialog(this);
         m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
@@ -125,26 +123,22 @@ QPrintDialog* TF_Print_Form5::PrintDialog1()
     return m_printDialog;
 }
 
-void TF_Print_Form5::FormCreate(QObject*)
-{
+void TF_Print_Form5::FormCreate(QObject*) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     EventoVisualizaFilho = m_visualizaBinding;
     EventoImprimeFilho = m_imprimeBinding;
     m_botaoClicado = false;
 }
 
-void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key)
-{
+void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key) {
     EnterAsTab(Key, false);
 }
 
-void TF_Print_Form5::B_SairClick(QObject*)
-{
+void TF_Print_Form5::B_SairClick(QObject*) {
     close();
 }
 
-void TF_Print_Form5::GuardedClick(QObject* button, const ClickHandler& handler)
-{
+void TF_Print_Form5::GuardedClick(QObject* button, const ClickHandler& handler) {
     ui::FieldExit::LeaveFocusedField(this);
     if (m_botaoClicado)
         ui::Abort();
@@ -153,39 +147,38 @@ void TF_Print_Form5::GuardedClick(QObject* button, const ClickHandler& handler)
         handler(button);
 }
 
-void TF_Print_Form5::Preview(QObject* Sender, bands::Report& Report)
-{
+void TF_Print_Form5::Preview(QObject* Sender, bands::Report& Report) {
     forms::PresentPreview(Sender, Report);
 }
 
-void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& ppRelatorio, int NumeroTotalColunas)
-{
-    const std::unique_ptr<TF_RelatorioExportar> F_RelatorioExportar(ui::CreateModuleForm<TF_RelatorioExportar>());
+void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& ppRelatorio,
+                                        int NumeroTotalColunas) {
+    const std::unique_ptr<TF_RelatorioExportar> F_RelatorioExportar(
+        ui::CreateModuleForm<TF_RelatorioExportar>());
     F_RelatorioExportar->Q_Registro = &Q_Registro;
     F_RelatorioExportar->ppRelatorio = &ppRelatorio;
     F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
     F_RelatorioExportar->exec();
 }
 
-void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
-{
+void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
     try {
         varno::ExportToSpreadsheet(Q_Registro, caminho.toStdString());
-        const auto answer = ui::MessageBox(
-            QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-            QStringLiteral(".:: Processo Concluído ::."), ui::MsgDlgType::Confirmation,
-            {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No});
+        const auto answer =
+            ui::MessageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                           QStringLiteral(".:: Processo Concluído ::."), ui::MsgDlgType::Confirmation,
+                           {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No});
         if (answer == ui::MsgDlgBtn::Yes)
             AbrePlanilha(caminho);
     } catch (const std::exception&) {
-        ui::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
-                                      "Office ou OpenOffice."),
-                       ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
+        ui::MessageDlg(
+            QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                           "Office ou OpenOffice."),
+            ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
     }
 }
 
-void TF_Print_Form5::AbrePlanilha(const QString& caminho)
-{
+void TF_Print_Form5::AbrePlanilha(const QString& caminho) {
     if (varno::OpenInOfficeSuite(caminho))
         return;
     ui::MessageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
@@ -193,8 +186,7 @@ void TF_Print_Form5::AbrePlanilha(const QString& caminho)
                    QStringLiteral(".:: Advertência ::."), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
 }
 
-void TF_Print_Form5::exportar_pdf(bands::Report& ppRelatorio, const QString& caminho)
-{
+void TF_Print_Form5::exportar_pdf(bands::Report& ppRelatorio, const QString& caminho) {
     if (!MaySaveOver(caminho))
         return;
     ppRelatorio.setDeviceType(bands::kPdfFileDevice);
@@ -204,8 +196,7 @@ void TF_Print_Form5::exportar_pdf(bands::Report& ppRelatorio, const QString& cam
     ReportExported();
 }
 
-void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
-{
+void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
     if (!MaySaveOver(caminho))
         return;
     {

@@ -7,8 +7,7 @@ namespace varno {
 
 namespace {
 
-QVariant qtValue(const db::Field& field)
-{
+QVariant qtValue(const db::Field& field) {
     const db::Variant& value = field.value();
     if (value.isEmptyOrNull())
         return {};
@@ -34,10 +33,11 @@ QVariant qtValue(const db::Field& field)
 
 } // namespace
 
-TQueryPipeline::TQueryPipeline(db::Query& query, QString userName) : m_query(query), m_userName(std::move(userName)) {}
+TQueryPipeline::TQueryPipeline(db::Query& query, QString userName)
+    : m_query(query), m_userName(std::move(userName)) {}
 
-void TQueryPipeline::first()
-{
+void TQueryPipeline::first() {
+    m_rowsRead = 0;
     if (!m_query.active()) {
         m_fieldIndex.clear();
         m_query.open();
@@ -46,12 +46,16 @@ void TQueryPipeline::first()
     }
 }
 
-void TQueryPipeline::next() { m_query.next(); }
+void TQueryPipeline::next() {
+    m_query.next();
+    ++m_rowsRead;
+}
 
-bool TQueryPipeline::eof() const { return !m_query.active() || m_query.eof(); }
+bool TQueryPipeline::eof() const {
+    return !m_query.active() || m_query.eof();
+}
 
-const db::Field& TQueryPipeline::field(const QString& name) const
-{
+const db::Field& TQueryPipeline::field(const QString& name) const {
     const QString key = name.toUpper();
     auto found = m_fieldIndex.constFind(key);
     if (found == m_fieldIndex.constEnd()) {
@@ -67,8 +71,12 @@ const db::Field& TQueryPipeline::field(const QString& name) const
     return m_query.fields()[std::size_t(*found)];
 }
 
-QVariant TQueryPipeline::value(const QString& name) const { return qtValue(field(name)); }
+QVariant TQueryPipeline::value(const QString& name) const {
+    return qtValue(field(name));
+}
 
-void TQueryPipeline::close() { m_query.close(); }
+void TQueryPipeline::close() {
+    m_query.close();
+}
 
 } // namespace varno

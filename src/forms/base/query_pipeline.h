@@ -14,6 +14,8 @@ public:
     TQueryPipeline(db::Query& query, QString userName);
 
     const QString& userName() const { return m_userName; }
+    // Rows walked since the pipeline was last opened.
+    qint64 rowsRead() const { return m_rowsRead; }
 
     void first() override;
     void next() override;
@@ -27,6 +29,7 @@ private:
     db::Query& m_query;
     QString m_userName;
     mutable QHash<QString, int> m_fieldIndex; // upper-case name to column, for the open query
+    qint64 m_rowsRead = 0;
 };
 
 } // namespace varno

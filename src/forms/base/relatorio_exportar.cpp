@@ -18,22 +18,21 @@ namespace {
 constexpr int kExcel = 0;
 constexpr int kPdf = 1;
 
-QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top)
-{
+QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top) {
     auto* label = new QLabel(caption, parent);
     label->move(left, top);
     label->adjustSize();
     return label;
 }
 
-}  // namespace
+} // namespace
 
-TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
-{
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    B_Localiza->setIcon(forms::ToolbarGlyph(forms::Glyph::Save));
     b_detalhe->setVisible(false);
     b_imprime->setVisible(false);
 
@@ -51,7 +50,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     b_arquivo = new QToolButton(this);
     b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
     b_arquivo->setAutoRaise(true);
-    b_arquivo->setIcon(forms::ToolbarGlyph(forms::Glyph::Find));
+    b_arquivo->setIcon(forms::ToolbarGlyph(forms::Glyph::Folder));
     b_arquivo->setFocusPolicy(Qt::NoFocus);
     b_arquivo->setGeometry(351, 115, 23, 23);
     ui::BindHandler(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(b_arquivo); });
@@ -66,29 +65,26 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     F_Print_Form5 = ui::CreateModuleForm<TF_Print_Form5>();
 }
 
-TF_RelatorioExportar::~TF_RelatorioExportar()
-{
+TF_RelatorioExportar::~TF_RelatorioExportar() {
     delete F_Print_Form5.data();
 }
 
-void TF_RelatorioExportar::FormShow(QObject* Sender)
-{
+void TF_RelatorioExportar::FormShow(QObject* Sender) {
     TF_Consult_Form5::FormShow(Sender);
     cxComboFormaExportar->setCurrentIndex(kExcel);
 }
 
-void TF_RelatorioExportar::b_arquivoClick(QObject*)
-{
+void TF_RelatorioExportar::b_arquivoClick(QObject*) {
     if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
         caminho->setText(SaveDialog1->selectedFiles().constFirst());
 }
 
-void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender)
-{
+void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     TF_Consult_Form5::B_LocalizaClick(Sender);
     if (caminho->text().isEmpty()) {
-        ui::MessageDlg(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
-                       ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
+        ui::MessageDlg(
+            QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+            ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
         caminho->setFocus();
         return;
     }

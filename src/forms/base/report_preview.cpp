@@ -8,21 +8,18 @@ namespace forms {
 
 namespace {
 
-PreviewPresenter& Installed()
-{
+PreviewPresenter& Installed() {
     static PreviewPresenter presenter;
     return presenter;
 }
 
-}  // namespace
+} // namespace
 
-PreviewPresenter SetPreviewPresenter(PreviewPresenter presenter)
-{
+PreviewPresenter SetPreviewPresenter(PreviewPresenter presenter) {
     return std::exchange(Installed(), std::move(presenter));
 }
 
-void PresentPreview(QObject* sender, bands::Report& report)
-{
+void PresentPreview(QObject* sender, bands::Report& report) {
     if (Installed()) {
         Installed()(sender, report);
         return;
@@ -31,4 +28,4 @@ void PresentPreview(QObject* sender, bands::Report& report)
     report.print();
 }
 
-}  // namespace forms
+} // namespace forms

@@ -21,4 +21,4 @@ PreviewPresenter SetPreviewPresenter(PreviewPresenter presenter);
 // Shows `report` with the installed presenter.
 void PresentPreview(QObject* sender, bands::Report& report);
 
-}  // namespace forms
+} // namespace forms

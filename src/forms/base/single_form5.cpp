@@ -8,11 +8,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
-{
+TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     setObjectName(QStringLiteral("F_Single_Form5"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
@@ -36,27 +35,22 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     ui::BindHandler(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 }
 
-void TF_Single_Form5::FormCreate(QObject*)
-{
+void TF_Single_Form5::FormCreate(QObject*) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key)
-{
+void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key) {
     EnterAsTab(Key, true);
 }
 
-void TF_Single_Form5::B_SairClick(QObject*)
-{
+void TF_Single_Form5::B_SairClick(QObject*) {
     close();
 }
 
-void TF_Single_Form5::Sair1Click(QObject*)
-{
+void TF_Single_Form5::Sair1Click(QObject*) {
     B_Sair->click();
 }
 
-void TF_Single_Form5::contextMenuEvent(QContextMenuEvent* event)
-{
+void TF_Single_Form5::contextMenuEvent(QContextMenuEvent* event) {
     PopupMenu3->popup(event->globalPos());
 }

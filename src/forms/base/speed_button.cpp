@@ -9,8 +9,7 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-void DrawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
-{
+void DrawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
     painter.setPen(topLeft);
     painter.drawLine(rect.topLeft(), rect.topRight());
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
@@ -19,18 +18,16 @@ void DrawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, cons
     painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
-}  // namespace
+} // namespace
 
-QFont ToolbarFont()
-{
+QFont ToolbarFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     font.setBold(true);
     return font;
 }
 
-SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
-{
+SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -43,8 +40,7 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
     setPalette(colours);
 }
 
-void SpeedButton::paintEvent(QPaintEvent*)
-{
+void SpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     const bool sunken = isDown() || isChecked();
@@ -59,8 +55,8 @@ void SpeedButton::paintEvent(QPaintEvent*)
 
     const QRect caption(shift, 1 + iconSize().height() + shift, width(), height() - 1 - iconSize().height());
     painter.setFont(font());
-    style()->drawItemText(&painter, caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
-                          isEnabled(), text(), QPalette::ButtonText);
+    style()->drawItemText(&painter, caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -26,4 +26,4 @@ protected:
 // The font of the toolbar captions: bold "MS Sans Serif", 11 pixels.
 QFont ToolbarFont();
 
-}  // namespace forms
+} // namespace forms

@@ -2,8 +2,7 @@
 
 namespace forms {
 
-QStringList SortedStatement(QStringList lines, const QString& fieldName)
-{
+QStringList SortedStatement(QStringList lines, const QString& fieldName) {
     const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
     qsizetype last = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -20,4 +19,4 @@ QStringList SortedStatement(QStringList lines, const QString& fieldName)
     return lines;
 }
 
-}  // namespace forms
+} // namespace forms

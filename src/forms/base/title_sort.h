@@ -26,4 +26,4 @@ struct GridColumn {
 // and "ORDER BY" with the field name in double quotes (inner double quotes doubled) are appended.
 QStringList SortedStatement(QStringList lines, const QString& fieldName);
 
-}  // namespace forms
+} // namespace forms

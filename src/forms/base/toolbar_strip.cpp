@@ -10,8 +10,7 @@ namespace forms {
 
 namespace {
 
-QFrame* WhitePanel(QWidget* parent, const QString& name)
-{
+QFrame* WhitePanel(QWidget* parent, const QString& name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setAutoFillBackground(true);
@@ -21,10 +20,9 @@ QFrame* WhitePanel(QWidget* parent, const QString& name)
     return panel;
 }
 
-}  // namespace
+} // namespace
 
-ToolbarStrip::ToolbarStrip(QWidget* form)
-{
+ToolbarStrip::ToolbarStrip(QWidget* form) {
     Panel_ToolBar = WhitePanel(form, QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setFixedHeight(kHeight);
     auto* column = new QVBoxLayout(Panel_ToolBar);
@@ -52,15 +50,13 @@ ToolbarStrip::ToolbarStrip(QWidget* form)
     column->addWidget(Bevel_Panel);
 }
 
-void ToolbarStrip::Append(QWidget* item) const
-{
+void ToolbarStrip::Append(QWidget* item) const {
     auto* row = static_cast<QHBoxLayout*>(ToolBar1->layout());
     row->insertWidget(row->count() - 1, item);
 }
 
 SpeedButton* ToolbarStrip::AddButton(const QString& name, const QString& caption, const QString& hint,
-                                     Glyph glyph) const
-{
+                                     Glyph glyph) const {
     auto* button = new SpeedButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);
@@ -70,8 +66,7 @@ SpeedButton* ToolbarStrip::AddButton(const QString& name, const QString& caption
     return button;
 }
 
-QFrame* ToolbarStrip::AddDivider(const QString& name) const
-{
+QFrame* ToolbarStrip::AddDivider(const QString& name) const {
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(name);
     divider->setFrameShape(QFrame::VLine);
@@ -81,12 +76,11 @@ QFrame* ToolbarStrip::AddDivider(const QString& name) const
     return divider;
 }
 
-QFrame* ToolbarStrip::AddSeparatorPanel(int width, const QString& name) const
-{
+QFrame* ToolbarStrip::AddSeparatorPanel(int width, const QString& name) const {
     QFrame* panel = WhitePanel(ToolBar1, name);
     panel->setFixedSize(width, SpeedButton::kHeight);
     Append(panel);
     return panel;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -37,4 +37,4 @@ private:
     void Append(QWidget* item) const;
 };
 
-}  // namespace forms
+} // namespace forms

@@ -3,6 +3,7 @@
 #include "forms/error/inconsistency_listing.h"
 #include "platform/db/query.h"
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/unattended.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,7 @@ const QColor Navy(0, 0, 128);
 const QColor Blue(31, 73, 160);
 
 // The background: white, framed in blue, with a blue band at the left carrying the product mark.
-QPixmap backgroundPicture(const QSize& size)
-{
+QPixmap backgroundPicture(const QSize& size) {
     QPixmap picture(size);
     picture.fill(Qt::white);
     QPainter painter(&picture);
@@ -45,8 +45,7 @@ QPixmap backgroundPicture(const QSize& size)
 }
 
 // A white exclamation mark on a navy disc.
-QPixmap exclamationPicture()
-{
+QPixmap exclamationPicture() {
     QPixmap picture(53, 57);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -62,8 +61,7 @@ QPixmap exclamationPicture()
     return picture;
 }
 
-void runBlock(const std::vector<std::string>& lines)
-{
+void runBlock(const std::vector<std::string>& lines) {
     // The block's lines are joined with nothing between them, as one statement.
     std::string text;
     for (const std::string& line : lines)
@@ -76,8 +74,7 @@ void runBlock(const std::vector<std::string>& lines)
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::Dialog)
-{
+TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName("F_Erro");
     setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(479, 208);
@@ -125,7 +122,9 @@ TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::
     copy->setObjectName("Copiarinformaestcnicas1");
     QAction* close = PopupMenu1->addAction(QStringLiteral("Fechar"));
     close->setObjectName("Fechar1");
-    close->setShortcut(QKeySequence(Qt::Key_Return));
+    // Both Enter keys close the window; the menu names the first, as the keyboard of the interface
+    // language does ("Enter", "Intro").
+    close->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     close->setShortcutContext(Qt::WindowShortcut);
     addAction(close);
 
@@ -136,6 +135,10 @@ TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::
             [this](const QPoint& at) { PopupMenu1->exec(Memo1->mapToGlobal(at)); });
 
     showModal = [](TF_Erro& window) {
+        if (ui::unattended::active()) {
+            ui::unattended::report(window.windowTitle(), window.memoText());
+            return;
+        }
         if (const QScreen* screen = window.screen())
             window.move(screen->availableGeometry().center() - window.rect().center());
         window.Memo1->setFocus();
@@ -143,22 +146,24 @@ TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::
     };
 }
 
-QString TF_Erro::memoText() const { return Memo1->toPlainText(); }
-
-QString TF_Erro::technicalInformation() const
-{
-    return QStringLiteral("****** Mensagem Exibida ******\n") + Memo1->toPlainText() +
-           QStringLiteral("\n\n****** Mensagem Técnica ******\n") + QString::fromStdString(m_mensagemTecnica) +
-           QStringLiteral("\n");
+QString TF_Erro::memoText() const {
+    return Memo1->toPlainText();
 }
 
-void TF_Erro::Copiarinformaestcnicas1Click() { QApplication::clipboard()->setText(technicalInformation()); }
+QString TF_Erro::technicalInformation() const {
+    return QStringLiteral("****** Mensagem Exibida ******\n") + Memo1->toPlainText() +
+           QStringLiteral("\n\n****** Mensagem Técnica ******\n") +
+           QString::fromStdString(m_mensagemTecnica) + QStringLiteral("\n");
+}
 
-void TF_Erro::Translate(QObject*, const std::exception& E) noexcept
-{
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    QApplication::clipboard()->setText(technicalInformation());
+}
+
+void TF_Erro::Translate(QObject*, const std::exception& E) noexcept {
     const std::string message = E.what();
     try {
-        if (message.find("CTB_ONLINE") != std::string::npos)
+        if (isOnlineAccountingError(E))
             RecordAndListInconsistencies();
         else
             ShowTranslated(message);
@@ -178,22 +183,26 @@ void TF_Erro::Translate(QObject*, const std::exception& E) noexcept
     }
 }
 
-void TF_Erro::ShowTranslated(const std::string& message)
-{
+bool isOnlineAccountingError(const std::exception& error) {
+    return std::string_view(error.what()).find("CTB_ONLINE") != std::string_view::npos;
+}
+
+std::string plainErrorText(const std::string& message) {
+    db::Query query;
+    query.setDatabaseName("Data_Base");
+    query.addLine("select varno.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    query.paramByName("1").setAsString(message);
+    query.open();
+    return query.fieldByName("mensagem").asString();
+}
+
+void TF_Erro::ShowTranslated(const std::string& message) {
     m_mensagemTecnica = message;
-    {
-        db::Query query;
-        query.setDatabaseName("Data_Base");
-        query.addLine("select varno.pkg_erro.mensagem_erro(:1) mensagem from dual");
-        query.paramByName("1").setAsString(message);
-        query.open();
-        Memo1->setPlainText(QString::fromStdString(query.fieldByName("mensagem").asString()));
-    }
+    Memo1->setPlainText(QString::fromStdString(plainErrorText(message)));
     showModal(*this);
 }
 
-void TF_Erro::RecordAndListInconsistencies()
-{
+void TF_Erro::RecordAndListInconsistencies() {
     runBlock({"BEGIN", "  VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
     std::exception_ptr listingFailure;
     try {

@@ -49,4 +49,10 @@ private:
 
 extern TF_Erro* F_Erro;
 
+// The server's online accounting refused a statement: the user has documents it cannot post.
+bool isOnlineAccountingError(const std::exception& error);
+
+// The server's plain-language text for an error message (varno.pkg_erro.mensagem_erro).
+std::string plainErrorText(const std::string& message);
+
 } // namespace varno

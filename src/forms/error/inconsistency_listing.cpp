@@ -6,8 +6,7 @@
 
 namespace varno {
 
-void ListAccountingInconsistencies(QWidget* owner)
-{
+void ListAccountingInconsistencies(QWidget* owner) {
     auto window = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>(owner);
     window->Q_Inconsistencia.close();
     window->Q_Inconsistencia.open();

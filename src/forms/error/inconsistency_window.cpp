@@ -6,6 +6,7 @@
 #include "platform/bands/value_format.h"
 #include "platform/db/format_settings.h"
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/unattended.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -25,28 +26,51 @@ struct GridColumn {
 };
 
 constexpr GridColumn GridColumns[] = {
-    {"Empresa", "CODIGO_EMPRESA", 76}, {"Data", "DATA", 74},           {"Chave", "CHAVE", 69},
-    {"Espécie", "ESPECIE", 126},       {"Documento", "DOCUMENTO", 146}, {"Descrição", "DESCRICAO", 0},
+    {"Empresa", "CODIGO_EMPRESA", 76},
+    {"Data", "DATA", 74},
+    {"Chave", "CHAVE", 69},
+    {"Espécie", "ESPECIE", 126},
+    {"Documento", "DOCUMENTO", 146},
+    {"Descrição", "DESCRICAO", 0},
 };
 constexpr int ColumnCount = int(std::size(GridColumns));
 
 // The footer's count of rows.
-const bands::NumberFormat& TotalFormat()
-{
+const bands::NumberFormat& TotalFormat() {
     static const bands::NumberFormat format(QStringLiteral("Total:,0"));
     return format;
 }
 
-std::string ServerDate() { return db::formatDate(std::floor(DataHoraServidor())); }
+std::string ServerDate() {
+    return db::formatDate(std::floor(DataHoraServidor()));
+}
+
+// The grid's rows, one line each, cells separated by tabs.
+QString gridText(const QTableWidget& grid) {
+    QStringList lines;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            cells << (grid.item(row, column) ? grid.item(row, column)->text() : QString());
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
-std::function<void(TF_ProcessarContabilizacaoInconsistencia&)> TF_ProcessarContabilizacaoInconsistencia::showModal =
-    [](TF_ProcessarContabilizacaoInconsistencia& window) { window.exec(); };
+std::function<void(TF_ProcessarContabilizacaoInconsistencia&)>
+    TF_ProcessarContabilizacaoInconsistencia::showModal =
+        [](TF_ProcessarContabilizacaoInconsistencia& window) {
+            if (ui::unattended::active())
+                ui::unattended::report(window.windowTitle(),
+                                       QStringLiteral("\n") + gridText(*window.cxGrid1));
+            else
+                window.exec();
+        };
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
-    : TF_Single_Form5(owner), m_pipeline(Q_Inconsistencia, QStringLiteral("DBPipelineInconsistencia"))
-{
+    : TF_Single_Form5(owner), m_pipeline(Q_Inconsistencia, QStringLiteral("DBPipelineInconsistencia")) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QString::fromUtf8("Inconsistências Contábeis"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -97,8 +121,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia.open();
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
-{
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {
     TF_Single_Form5::FormShow(Sender);
     Q_Inconsistencia.fetchAll();
     const int rows = int(Q_Inconsistencia.fetchedCount());
@@ -113,22 +136,19 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
     L_Total->setText(TotalFormat().format(rows));
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
-{
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
     Relatorio.setDeviceType(bands::kPrinterDevice);
     Relatorio.print();
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
-{
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
     Relatorio.element<bands::Label>(inconsistency_report::EmpresaField)
         .setCaption(QString::fromStdString(sEmpresaContabil));
     Relatorio.element<bands::Label>(inconsistency_report::PeriodoField)
         .setCaption(QString::fromStdString(sPeriodoContabil));
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::resizeEvent(QResizeEvent* event)
-{
+void TF_ProcessarContabilizacaoInconsistencia::resizeEvent(QResizeEvent* event) {
     TF_Single_Form5::resizeEvent(event);
     m_client->setGeometry(0, forms::ToolbarStrip::kHeight, width(), height() - forms::ToolbarStrip::kHeight);
 }

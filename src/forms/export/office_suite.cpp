@@ -8,16 +8,14 @@ namespace varno {
 
 namespace {
 
-bool startDetached(const QString& program, const QStringList& arguments)
-{
+bool startDetached(const QString& program, const QStringList& arguments) {
     const QString executable = QStandardPaths::findExecutable(program);
     return !executable.isEmpty() && QProcess::startDetached(executable, arguments);
 }
 
 } // namespace
 
-bool OpenInOfficeSuite(const QString& path)
-{
+bool OpenInOfficeSuite(const QString& path) {
     for (const QString& suite : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
         if (startDetached(suite, {QStringLiteral("--calc"), path}))
             return true;

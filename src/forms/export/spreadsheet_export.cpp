@@ -13,14 +13,12 @@ namespace {
 // A new worksheet's column width, in characters.
 constexpr double kDefaultColumnWidth = 8.43;
 
-void writeHeader(SpreadsheetWriter& sheet, const std::vector<db::Field>& fields, std::size_t columns)
-{
+void writeHeader(SpreadsheetWriter& sheet, const std::vector<db::Field>& fields, std::size_t columns) {
     for (std::size_t column = 0; column < columns; ++column)
         sheet.writeText(0, std::uint16_t(column), fields[column].fieldName());
 }
 
-void writeByType(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t column, const db::Field& field)
-{
+void writeByType(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t column, const db::Field& field) {
     switch (field.dataType()) {
     case db::FieldType::Float:
     case db::FieldType::Integer:
@@ -34,8 +32,7 @@ void writeByType(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t colu
     }
 }
 
-void writeByText(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t column, const std::string& text)
-{
+void writeByText(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t column, const std::string& text) {
     double value = 0;
     if (db::parseNumber(text, value))
         sheet.writeNumber(row, column, value);
@@ -46,15 +43,13 @@ void writeByText(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t colu
 }
 
 // Characters of a UTF-8 text, as the spreadsheet counts them for a column's width.
-std::size_t characterCount(const std::string& text)
-{
+std::size_t characterCount(const std::string& text) {
     return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 } // namespace
 
-void ExportToSpreadsheet(db::Query& query, const std::string& path)
-{
+void ExportToSpreadsheet(db::Query& query, const std::string& path) {
     SpreadsheetWriter sheet(path, kExportSheetName);
     const std::size_t columns = query.fields().size();
     writeHeader(sheet, query.fields(), columns);
@@ -66,8 +61,7 @@ void ExportToSpreadsheet(db::Query& query, const std::string& path)
     sheet.save();
 }
 
-void ExportTextsToSpreadsheet(db::Query& query, const std::string& path, int columnCount)
-{
+void ExportTextsToSpreadsheet(db::Query& query, const std::string& path, int columnCount) {
     SpreadsheetWriter sheet(path, kExportSheetName);
     const std::size_t columns =
         columnCount > 0 ? std::min(std::size_t(columnCount), query.fields().size()) : query.fields().size();

@@ -2,56 +2,104 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 namespace varno {
 
+namespace {
+
+static_assert(SpreadsheetWriter::kMaxRows == LXW_ROW_MAX);
+
+// A name beside the target that no other export of this process or another one uses.
+std::string partialPathFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".partial";
+}
+
+std::runtime_error workbookError(const std::string& path, const std::string& cause) {
+    return std::runtime_error("cannot write the workbook " + path + ": " + cause +
+                              "; an earlier file of that name was left as it was");
+}
+
+} // namespace
+
 SpreadsheetWriter::SpreadsheetWriter(std::string path, const std::string& sheetName)
-    : m_path(std::move(path)), m_workbook(workbook_new(m_path.c_str()))
-{
+    : m_path(std::move(path)), m_partialPath(partialPathFor(m_path)) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_workbook = workbook_new_opt(m_partialPath.c_str(), &options);
     if (!m_workbook)
         throw std::runtime_error("cannot create the workbook " + m_path);
     m_sheet = workbook_add_worksheet(m_workbook, sheetName.c_str());
     m_dateTime = workbook_add_format(m_workbook);
+    if (!m_sheet || !m_dateTime) {
+        closeWorkbook();
+        std::remove(m_partialPath.c_str());
+        throw std::runtime_error("cannot create the workbook " + m_path + ": the worksheet \"" + sheetName +
+                                 "\" cannot be added");
+    }
     format_set_num_format(m_dateTime, "dd/mm/yyyy hh:mm:ss");
 }
 
-SpreadsheetWriter::~SpreadsheetWriter()
-{
+SpreadsheetWriter::~SpreadsheetWriter() {
     if (!m_workbook)
         return;
-    // The library frees a workbook only by writing it; an unsaved one is written and removed.
-    workbook_close(m_workbook);
-    std::remove(m_path.c_str());
+    closeWorkbook();
+    std::remove(m_partialPath.c_str());
 }
 
-void SpreadsheetWriter::writeText(std::uint32_t row, std::uint16_t column, const std::string& text)
-{
-    worksheet_write_string(m_sheet, row, column, text.c_str(), nullptr);
+int SpreadsheetWriter::closeWorkbook() {
+    return workbook_close(std::exchange(m_workbook, nullptr));
 }
 
-void SpreadsheetWriter::writeNumber(std::uint32_t row, std::uint16_t column, double value)
-{
-    worksheet_write_number(m_sheet, row, column, value, nullptr);
+void SpreadsheetWriter::check(int result, std::uint32_t row, std::uint16_t column) const {
+    if (result == LXW_NO_ERROR)
+        return;
+    if (row >= kMaxRows)
+        throw std::runtime_error("cannot write the workbook " + m_path + ": a worksheet holds " +
+                                 std::to_string(kMaxRows - 1) +
+                                 " rows under its header and the export has more; narrow the report's "
+                                 "filters and export again. Nothing was written");
+    throw std::runtime_error("cannot write the workbook " + m_path + ": cell at row " +
+                             std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ": " +
+                             lxw_strerror(static_cast<lxw_error>(result)) + ". Nothing was written");
 }
 
-void SpreadsheetWriter::writeDateTime(std::uint32_t row, std::uint16_t column, double days)
-{
-    worksheet_write_number(m_sheet, row, column, days, m_dateTime);
+void SpreadsheetWriter::writeText(std::uint32_t row, std::uint16_t column, const std::string& text) {
+    check(worksheet_write_string(m_sheet, row, column, text.c_str(), nullptr), row, column);
 }
 
-void SpreadsheetWriter::setColumnWidth(std::uint16_t column, double width)
-{
-    worksheet_set_column(m_sheet, column, column, width, nullptr);
+void SpreadsheetWriter::writeNumber(std::uint32_t row, std::uint16_t column, double value) {
+    check(worksheet_write_number(m_sheet, row, column, value, nullptr), row, column);
 }
 
-void SpreadsheetWriter::save()
-{
-    const lxw_error result = workbook_close(m_workbook);
-    m_workbook = nullptr;
-    if (result != LXW_NO_ERROR)
-        throw std::runtime_error("cannot write the workbook " + m_path + ": " + lxw_strerror(result));
+void SpreadsheetWriter::writeDateTime(std::uint32_t row, std::uint16_t column, double days) {
+    check(worksheet_write_number(m_sheet, row, column, days, m_dateTime), row, column);
+}
+
+void SpreadsheetWriter::setColumnWidth(std::uint16_t column, double width) {
+    check(worksheet_set_column(m_sheet, column, column, width, nullptr), 0, column);
+}
+
+void SpreadsheetWriter::save() {
+    const int result = closeWorkbook();
+    if (result != LXW_NO_ERROR) {
+        std::remove(m_partialPath.c_str());
+        throw workbookError(m_path, lxw_strerror(static_cast<lxw_error>(result)));
+    }
+    std::error_code error;
+    std::filesystem::rename(m_partialPath, m_path, error);
+    if (error) {
+        std::remove(m_partialPath.c_str());
+        throw workbookError(m_path, error.message());
+    }
 }
 
 } // namespace varno

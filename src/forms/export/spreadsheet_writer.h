@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 struct lxw_workbook;
@@ -11,15 +10,21 @@ struct lxw_format;
 namespace varno {
 
 // An Office Open XML workbook being written to `path`, with one worksheet; rows and columns count
-// from 0. Nothing reaches the file until save(); a writer dropped unsaved leaves no file behind.
+// from 0. Rows go out as they are written (the library's constant-memory mode), so they must come in
+// order. The workbook is built in a temporary file beside `path` that replaces it only when save()
+// succeeds: a failed or abandoned export leaves an earlier file at `path` as it was.
 class SpreadsheetWriter {
 public:
+    // The rows a worksheet holds, header included.
+    static constexpr std::uint32_t kMaxRows = 1048576;
+
     // Raises std::runtime_error naming the file when the workbook cannot be started.
     SpreadsheetWriter(std::string path, const std::string& sheetName);
     ~SpreadsheetWriter();
     SpreadsheetWriter(const SpreadsheetWriter&) = delete;
     SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
 
+    // Each raises std::runtime_error when the cell cannot be stored, among them a row past kMaxRows.
     void writeText(std::uint32_t row, std::uint16_t column, const std::string& text);
     void writeNumber(std::uint32_t row, std::uint16_t column, double value);
     // Days since 30/12/1899, the workbook's own date-time serials, shown as dd/mm/yyyy hh:mm:ss.
@@ -27,14 +32,19 @@ public:
     // Width in characters of the default font.
     void setColumnWidth(std::uint16_t column, double width);
 
-    // Writes the workbook; raises std::runtime_error naming the file when it cannot.
+    // Writes the workbook and puts it in place; raises std::runtime_error naming the file when it cannot.
     void save();
 
 private:
+    void check(int result, std::uint32_t row, std::uint16_t column) const;
+    // Writes the temporary file and frees the workbook; the library does both in one step.
+    int closeWorkbook();
+
     std::string m_path;
-    lxw_workbook* m_workbook;
-    lxw_worksheet* m_sheet;
-    lxw_format* m_dateTime;
+    std::string m_partialPath;
+    lxw_workbook* m_workbook = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    lxw_format* m_dateTime = nullptr;
 };
 
 } // namespace varno

@@ -25,20 +25,17 @@ constexpr QChar kCopy(3);
 constexpr QChar kPaste(22);
 constexpr QChar kCut(24);
 
-QChar DecimalSeparator()
-{
+QChar DecimalSeparator() {
     return QLocale().decimalPoint().at(0);
 }
 
-bool IsDigit(QChar c)
-{
+bool IsDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // The character a key press types, as the key filter sees it; null for keys that type nothing
 // (cursor movement, Delete, Enter, Tab, other shortcuts), which the edit handles unfiltered.
-QChar TypedCharacter(const QKeyEvent* event)
-{
+QChar TypedCharacter(const QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy))
         return kCopy;
     if (event->matches(QKeySequence::Paste))
@@ -55,46 +52,40 @@ QChar TypedCharacter(const QKeyEvent* event)
     return text.at(0);
 }
 
-}  // namespace
+} // namespace
 
-TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
-{
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::FieldExit::SetRunsOwnExit(this);
     connect(this, &QLineEdit::textChanged, this, &TNumEdit::KeepTextNumeric);
     RewriteFromValue(0);
 }
 
-long double TNumEdit::Value() const
-{
+long double TNumEdit::Value() const {
     return num_text::Read(text(), DecimalSeparator());
 }
 
-void TNumEdit::setValue(long double value)
-{
+void TNumEdit::setValue(long double value) {
     RewriteFromValue(value);
     if (hasFocus())
         selectAll();
     update();
 }
 
-void TNumEdit::setDecimals(std::uint8_t decimals)
-{
+void TNumEdit::setDecimals(std::uint8_t decimals) {
     const long double value = Value();
     m_decimals = decimals;
     setValue(value);
 }
 
-void TNumEdit::setShowSeparator(bool show)
-{
+void TNumEdit::setShowSeparator(bool show) {
     if (show == m_showSeparator)
         return;
     m_showSeparator = show;
     update();
 }
 
-void TNumEdit::setAlignment(Qt::Alignment alignment)
-{
+void TNumEdit::setAlignment(Qt::Alignment alignment) {
     const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
     if (horizontal == (QLineEdit::alignment() & Qt::AlignHorizontal_Mask))
         return;
@@ -103,51 +94,45 @@ void TNumEdit::setAlignment(Qt::Alignment alignment)
         selectAll();
 }
 
-QString TNumEdit::DisplayText() const
-{
+QString TNumEdit::DisplayText() const {
     if (m_showSeparator)
         return num_text::Grouped(Value(), m_decimals, DecimalSeparator(), QLocale().groupSeparator());
     return num_text::Fixed(Value(), m_decimals, DecimalSeparator());
 }
 
-void TNumEdit::RewriteFromValue(long double value)
-{
+void TNumEdit::RewriteFromValue(long double value) {
     setText(num_text::Fixed(value, m_decimals, DecimalSeparator()));
 }
 
-void TNumEdit::ReplaceText(const QString& text, int cursor)
-{
+void TNumEdit::ReplaceText(const QString& text, int cursor) {
     setText(text);
     setCursorPosition(cursor);
 }
 
-void TNumEdit::KeepTextNumeric()
-{
+void TNumEdit::KeepTextNumeric() {
     if (m_normalizing)
         return;
     const QString numeric = num_text::Numeric(text(), m_decimals, DecimalSeparator());
     if (numeric == text())
         return;
-    const int cursor = num_text::Numeric(text().left(cursorPosition()), m_decimals, DecimalSeparator()).size();
+    const int cursor =
+        num_text::Numeric(text().left(cursorPosition()), m_decimals, DecimalSeparator()).size();
     m_normalizing = true;
     ReplaceText(numeric, std::min(cursor, static_cast<int>(numeric.size())));
     m_normalizing = false;
 }
 
-bool TNumEdit::WholeTextSelected() const
-{
+bool TNumEdit::WholeTextSelected() const {
     return selectionLength() == text().size();
 }
 
-int TNumEdit::Caret() const
-{
+int TNumEdit::Caret() const {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
 // Step 1: only digits, separators, the minus sign, backspace and the clipboard keys; nothing in
 // front of a minus sign; no separator when there are no decimals.
-TNumEdit::KeyOutcome TNumEdit::FilterKey(QChar& key) const
-{
+TNumEdit::KeyOutcome TNumEdit::FilterKey(QChar& key) const {
     const bool allowed = key == kBackspace || key == kCopy || key == kPaste || key == kCut ||
                          key == QLatin1Char(',') || key == QLatin1Char('.') || key == QLatin1Char('-') ||
                          IsDigit(key);
@@ -164,8 +149,7 @@ TNumEdit::KeyOutcome TNumEdit::FilterKey(QChar& key) const
 
 // Step 2: the minus key toggles the sign, keeping the caret's place among the digits, unless it
 // replaces the whole text.
-TNumEdit::KeyOutcome TNumEdit::ToggleMinus()
-{
+TNumEdit::KeyOutcome TNumEdit::ToggleMinus() {
     if (WholeTextSelected())
         return KeyOutcome::Pass;
     const long double value = Value();
@@ -179,8 +163,7 @@ TNumEdit::KeyOutcome TNumEdit::ToggleMinus()
 
 // Step 3: a second separator moves the caret behind the first; a new one cuts the text so that no
 // more than `Decimals` digits follow it.
-TNumEdit::KeyOutcome TNumEdit::PlaceDecimalSeparator(QChar separator)
-{
+TNumEdit::KeyOutcome TNumEdit::PlaceDecimalSeparator(QChar separator) {
     if (WholeTextSelected())
         return KeyOutcome::Pass;
     const int existing = text().indexOf(separator);
@@ -196,11 +179,11 @@ TNumEdit::KeyOutcome TNumEdit::PlaceDecimalSeparator(QChar separator)
 
 // Step 4: in a full decimal part a typed character takes the place of the last decimal; at its end
 // it is refused.
-TNumEdit::KeyOutcome TNumEdit::KeepDecimalLimit()
-{
+TNumEdit::KeyOutcome TNumEdit::KeepDecimalLimit() {
     const int separator = text().indexOf(DecimalSeparator());
     const int caret = cursorPosition();
-    if (separator < 0 || hasSelectedText() || caret <= separator || text().size() - separator - 1 < m_decimals)
+    if (separator < 0 || hasSelectedText() || caret <= separator ||
+        text().size() - separator - 1 < m_decimals)
         return KeyOutcome::Pass;
     if (caret >= text().size())
         return KeyOutcome::Refuse;
@@ -208,8 +191,7 @@ TNumEdit::KeyOutcome TNumEdit::KeepDecimalLimit()
     return KeyOutcome::Pass;
 }
 
-TNumEdit::KeyOutcome TNumEdit::HandleKey(QChar& key)
-{
+TNumEdit::KeyOutcome TNumEdit::HandleKey(QChar& key) {
     KeyOutcome outcome = FilterKey(key);
     if (outcome == KeyOutcome::Pass && key == QLatin1Char('-'))
         outcome = ToggleMinus();
@@ -221,20 +203,18 @@ TNumEdit::KeyOutcome TNumEdit::HandleKey(QChar& key)
     return outcome;
 }
 
-bool TNumEdit::FitsAfterTyping(QChar key) const
-{
+bool TNumEdit::FitsAfterTyping(QChar key) const {
     QString typed = text();
     const int caret = Caret();
     typed.replace(caret, selectionLength(), key);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                           .marginsRemoved(textMargins());
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
     return fontMetrics().horizontalAdvance(typed) <= area.width() - 2 * kTextMargin;
 }
 
-void TNumEdit::keyPressEvent(QKeyEvent* event)
-{
+void TNumEdit::keyPressEvent(QKeyEvent* event) {
     QChar key = TypedCharacter(event);
     if (key.isNull() || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
@@ -258,8 +238,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void TNumEdit::focusInEvent(QFocusEvent* event)
-{
+void TNumEdit::focusInEvent(QFocusEvent* event) {
     // Getting the focus back from another window or a pop-up menu is not entering the field again:
     // the text being edited stays as it was.
     if (m_entered) {
@@ -273,16 +252,14 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
     m_selectAllOnPress = event->reason() == Qt::MouseFocusReason;
 }
 
-void TNumEdit::mousePressEvent(QMouseEvent* event)
-{
+void TNumEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     if (m_selectAllOnPress && event->button() == Qt::LeftButton)
         selectAll();
     m_selectAllOnPress = false;
 }
 
-void TNumEdit::focusOutEvent(QFocusEvent* event)
-{
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
     if (!ui::FieldExit::MovesWithinWindow(event->reason())) {
         QLineEdit::focusOutEvent(event);
         update();
@@ -307,8 +284,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
     ui::FieldExit::Run(this, event->reason());
 }
 
-void TNumEdit::paintEvent(QPaintEvent* event)
-{
+void TNumEdit::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QLineEdit::paintEvent(event);
         return;
@@ -317,7 +293,8 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     QStyleOptionFrame option;
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, this)
                            .marginsRemoved(textMargins())
                            .adjusted(kTextMargin, 0, -kTextMargin, 0);
     painter.setClipRect(area);

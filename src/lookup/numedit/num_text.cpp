@@ -9,15 +9,13 @@ namespace num_text {
 
 namespace {
 
-bool IsDigit(QChar c)
-{
+bool IsDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-}  // namespace
+} // namespace
 
-long double Read(const QString& text, QChar decimalSeparator)
-{
+long double Read(const QString& text, QChar decimalSeparator) {
     std::string number = "0";
     bool separatorSeen = false;
     for (QChar c : text) {
@@ -37,22 +35,20 @@ long double Read(const QString& text, QChar decimalSeparator)
     return value;
 }
 
-QString Fixed(long double value, int decimals, QChar decimalSeparator)
-{
+QString Fixed(long double value, int decimals, QChar decimalSeparator) {
     if (!std::isfinite(value) || value == 0)
-        value = 0;  // also turns -0 into 0
+        value = 0; // also turns -0 into 0
     std::string buffer(std::numeric_limits<long double>::max_exponent10 + decimals + 8, '\0');
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
     if (text.startsWith(QLatin1String("-")) && num_text::Read(text, QLatin1Char('.')) == 0)
-        text.remove(0, 1);  // a negative value that rounds to zero shows as zero
+        text.remove(0, 1); // a negative value that rounds to zero shows as zero
     text.replace(QLatin1Char('.'), decimalSeparator);
     return text;
 }
 
-QString Grouped(long double value, int decimals, QChar decimalSeparator, const QString& groupSeparator)
-{
+QString Grouped(long double value, int decimals, QChar decimalSeparator, const QString& groupSeparator) {
     QString text = Fixed(value, decimals, decimalSeparator);
     const int digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
     const int separator = text.indexOf(decimalSeparator);
@@ -61,8 +57,7 @@ QString Grouped(long double value, int decimals, QChar decimalSeparator, const Q
     return text;
 }
 
-QString Numeric(const QString& text, int decimals, QChar decimalSeparator)
-{
+QString Numeric(const QString& text, int decimals, QChar decimalSeparator) {
     QString result;
     if (text.startsWith(QLatin1Char('-')))
         result += QLatin1Char('-');
@@ -85,4 +80,4 @@ QString Numeric(const QString& text, int decimals, QChar decimalSeparator)
     return result;
 }
 
-}  // namespace num_text
+} // namespace num_text

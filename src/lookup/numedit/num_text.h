@@ -21,4 +21,4 @@ QString Grouped(long double value, int decimals, QChar decimalSeparator, const Q
 // the fractional part is dropped). Reads as the same number as the original, up to those decimals.
 QString Numeric(const QString& text, int decimals, QChar decimalSeparator);
 
-}  // namespace num_text
+} // namespace num_text

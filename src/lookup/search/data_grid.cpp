@@ -4,8 +4,7 @@
 
 namespace varno {
 
-DataGrid::DataGrid(db::Query& query, QWidget* parent) : QTableView(parent), m_model(query)
-{
+DataGrid::DataGrid(db::Query& query, QWidget* parent) : QTableView(parent), m_model(query) {
     setModel(&m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -35,11 +34,12 @@ DataGrid::DataGrid(db::Query& query, QWidget* parent) : QTableView(parent), m_mo
     indicator->setSectionsClickable(false);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { m_model.SetCurrentRow(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex& current) {
+                m_model.SetCurrentRow(current.isValid() ? current.row() : -1);
+            });
 }
 
-void DataGrid::Reload()
-{
+void DataGrid::Reload() {
     m_model.Reload();
     for (int column = 0; column < m_model.columnCount(); ++column)
         setColumnHidden(column, m_hiddenFields.contains(FieldName(column).toUpper()));
@@ -48,30 +48,26 @@ void DataGrid::Reload()
         SetCurrentRow(0);
 }
 
-void DataGrid::SetHiddenFields(const QStringList& names)
-{
+void DataGrid::SetHiddenFields(const QStringList& names) {
     m_hiddenFields = names;
     for (int column = 0; column < m_model.columnCount(); ++column)
         setColumnHidden(column, m_hiddenFields.contains(FieldName(column).toUpper()));
 }
 
-int DataGrid::CurrentRow() const
-{
+int DataGrid::CurrentRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void DataGrid::SetCurrentRow(int row)
-{
+void DataGrid::SetCurrentRow(int row) {
     int column = 0;
     while (column < m_model.columnCount() && isColumnHidden(column))
         ++column;
     setCurrentIndex(m_model.index(row, column));
 }
 
-QString DataGrid::FieldName(int column) const
-{
+QString DataGrid::FieldName(int column) const {
     return m_model.FieldName(column);
 }
 
-}  // namespace varno
+} // namespace varno

@@ -35,4 +35,4 @@ private:
     QStringList m_hiddenFields;
 };
 
-}  // namespace varno
+} // namespace varno

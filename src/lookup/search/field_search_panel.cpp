@@ -9,33 +9,29 @@ namespace varno {
 
 namespace {
 
-QRadioButton* Option(QWidget* panel, QBoxLayout* options, const char* name, const QString& caption)
-{
+QRadioButton* Option(QWidget* panel, QBoxLayout* options, const char* name, const QString& caption) {
     auto* option = new QRadioButton(caption, panel);
     option->setObjectName(QLatin1String(name));
     options->addWidget(option);
     return option;
 }
 
-}  // namespace
+} // namespace
 
-QStringList OperatorsFromIniciado()
-{
+QStringList OperatorsFromIniciado() {
     return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-QStringList OperatorsFromContendo()
-{
+QStringList OperatorsFromContendo() {
     return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
             QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
             QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
 }
 
 FieldSearchPanel::FieldSearchPanel(QWidget* panel, QBoxLayout* row, QBoxLayout* options,
-                                   const QStringList& operators)
-{
+                                   const QStringList& operators) {
     ComboBox1 = new QComboBox(panel);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(140);
@@ -55,20 +51,17 @@ FieldSearchPanel::FieldSearchPanel(QWidget* panel, QBoxLayout* row, QBoxLayout* 
     RadioMaiuscula->setChecked(true);
 }
 
-void FieldSearchPanel::SetFields(const QStringList& names)
-{
+void FieldSearchPanel::SetFields(const QStringList& names) {
     ComboBox1->clear();
     ComboBox1->addItems(names);
 }
 
-void FieldSearchPanel::Preselect(int field, int operador)
-{
+void FieldSearchPanel::Preselect(int field, int operador) {
     ComboBox1->setCurrentIndex(field - 1 < ComboBox1->count() ? field - 1 : -1);
     ComboBox2->setCurrentIndex(operador - 1 < ComboBox2->count() ? operador - 1 : -1);
 }
 
-CaseMode FieldSearchPanel::SelectedCaseMode() const
-{
+CaseMode FieldSearchPanel::SelectedCaseMode() const {
     if (RadioMinuscula->isChecked())
         return CaseMode::Minusculas;
     if (RadioIdentico->isChecked())
@@ -76,10 +69,9 @@ CaseMode FieldSearchPanel::SelectedCaseMode() const
     return CaseMode::Maiusculas;
 }
 
-QString FieldSearchPanel::Condition() const
-{
+QString FieldSearchPanel::Condition() const {
     return SearchCondition(ComboBox1->currentText(), ComboBox2->currentText(), SelectedCaseMode(),
                            Word_Search->text());
 }
 
-}  // namespace varno
+} // namespace varno

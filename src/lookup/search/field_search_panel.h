@@ -41,4 +41,4 @@ public:
     QString Condition() const;
 };
 
-}  // namespace varno
+} // namespace varno

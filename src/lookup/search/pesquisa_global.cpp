@@ -27,16 +27,14 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace {
 
-QStringList LinesOf(const db::Query& query)
-{
+QStringList LinesOf(const db::Query& query) {
     QStringList lines;
     for (const std::string& line : query.sql())
         lines << QString::fromStdString(line);
     return lines;
 }
 
-void SetLines(db::Query& query, const QStringList& lines)
-{
+void SetLines(db::Query& query, const QStringList& lines) {
     std::vector<std::string> sql;
     sql.reserve(std::size_t(lines.size()));
     for (const QString& line : lines)
@@ -45,29 +43,26 @@ void SetLines(db::Query& query, const QStringList& lines)
 }
 
 // Closes the dialog's query when the opening call returns, however it returns.
-template <typename Close>
-struct OnReturn {
+template <typename Close> struct OnReturn {
     Close close;
     ~OnReturn() { close(); }
 };
-template <typename Close>
-OnReturn(Close) -> OnReturn<Close>;
+template <typename Close> OnReturn(Close) -> OnReturn<Close>;
 
-QFrame* ToolBarDivider(QWidget* parent)
-{
+QFrame* ToolBarDivider(QWidget* parent) {
     auto* divider = new QFrame(parent);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     return divider;
 }
 
-}  // namespace
+} // namespace
 
 // ----- the field-search dialogs ---------------------------------------------------------------------
 
 FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
-    : SearchDialog(owner, traits.name, QStringLiteral("DBGrid1"), traits.clientSize), m_traits(std::move(traits))
-{
+    : SearchDialog(owner, traits.name, QStringLiteral("DBGrid1"), traits.clientSize),
+      m_traits(std::move(traits)) {
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(6, 6, 6, 6);
     auto* row = new QHBoxLayout;
@@ -111,18 +106,20 @@ FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
     menuOwner->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(menuOwner, &QWidget::customContextMenuRequested, this,
             [this, menuOwner](const QPoint& at) { PopupMenu2->popup(menuOwner->mapToGlobal(at)); });
-    connect(localizar, &QAction::triggered, this, [this] { KeyPressed(m_search->Word_Search, Qt::Key_Return); });
+    connect(localizar, &QAction::triggered, this,
+            [this] { KeyPressed(m_search->Word_Search, Qt::Key_Return); });
 
-    connect(DBGrid1, &DataGrid::TitleClicked, this, [this](int column) { Run(DBGrid1, [this, column] { TitleClick(column); }); });
+    connect(DBGrid1, &DataGrid::TitleClicked, this,
+            [this](int column) { Run(DBGrid1, [this, column] { TitleClick(column); }); });
     if (m_traits.hidesRowid)
         DBGrid1->SetHiddenFields({QStringLiteral("ROWID")});
 }
 
-db::Variant FieldSearchDialog::OpenWith(const QString& sql, int resultField, int defaultField, int defaultOperator,
-                                        pgStyle style, const QString& orderField)
-{
+db::Variant FieldSearchDialog::OpenWith(const QString& sql, int resultField, int defaultField,
+                                        int defaultOperator, pgStyle style, const QString& orderField) {
     m_query.close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), kWhereMarker, kOrderByMarker};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), kWhereMarker,
+                      kOrderByMarker};
     if (!orderField.isEmpty())
         lines << QStringLiteral("ORDER BY ") + QuotedName(orderField.trimmed());
     SetLines(m_query, lines);
@@ -141,8 +138,7 @@ db::Variant FieldSearchDialog::OpenWith(const QString& sql, int resultField, int
     return CurrentValue(resultField - 1);
 }
 
-void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator)
-{
+void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator) {
     QStringList names;
     for (const db::Field& field : m_query.fields())
         names << QString::fromStdString(field.fieldName());
@@ -163,8 +159,7 @@ void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator)
     }
 }
 
-void FieldSearchDialog::Search()
-{
+void FieldSearchDialog::Search() {
     {
         ui::HourglassCursor hourglass;
         SetLines(m_query, WithWhereLine(LinesOf(m_query), SearchLine()));
@@ -180,17 +175,17 @@ void FieldSearchDialog::Search()
     ui::Abort();
 }
 
-void FieldSearchDialog::TitleClick(int column)
-{
+void FieldSearchDialog::TitleClick(int column) {
     ui::HourglassCursor hourglass;
     SetLines(m_query, WithOrderLine(LinesOf(m_query), DBGrid1->FieldName(column)));
     OpenQuery();
 }
 
-bool FieldSearchDialog::InSearchPanel(QWidget* widget) const { return widget == Panel1 || Panel1->isAncestorOf(widget); }
+bool FieldSearchDialog::InSearchPanel(QWidget* widget) const {
+    return widget == Panel1 || Panel1->isAncestorOf(widget);
+}
 
-bool FieldSearchDialog::KeyPressed(QWidget* target, int key)
-{
+bool FieldSearchDialog::KeyPressed(QWidget* target, int key) {
     switch (key) {
     case Qt::Key_Escape:
         Cancel();
@@ -202,7 +197,8 @@ bool FieldSearchDialog::KeyPressed(QWidget* target, int key)
     default:
         break;
     }
-    const bool searches = target == m_search->Word_Search || (!m_traits.acceptsSingleRow && InSearchPanel(target));
+    const bool searches =
+        target == m_search->Word_Search || (!m_traits.acceptsSingleRow && InSearchPanel(target));
     if (!searches) {
         Accept();
         return true;
@@ -217,8 +213,7 @@ bool FieldSearchDialog::KeyPressed(QWidget* target, int key)
     return true;
 }
 
-void FieldSearchDialog::showEvent(QShowEvent* event)
-{
+void FieldSearchDialog::showEvent(QShowEvent* event) {
     SearchDialog::showEvent(event);
     if (m_traits.centred)
         CentreOnScreen();
@@ -233,33 +228,26 @@ void FieldSearchDialog::showEvent(QShowEvent* event)
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     : FieldSearchDialog(owner, {QStringLiteral("F_PesquisaGlobal5"), QSize(540, 438), OperatorsFromIniciado(),
-                                true, true, true, false})
-{
-}
+                                true, true, true, false}) {}
 
-db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                     pgStyle Style, const QString& OrderField)
-{
+db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
+                                     int DefaultOperator, pgStyle Style, const QString& OrderField) {
     return OpenWith(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
 }
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     : FieldSearchDialog(owner, {QStringLiteral("F_PesquisaGlobal2"), QSize(705, 440), OperatorsFromContendo(),
-                                false, false, false, true})
-{
-}
+                                false, false, false, true}) {}
 
-db::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                     pgStyle Style)
-{
+db::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
+                                     int DefaultOperator, pgStyle Style) {
     return OpenWith(SQL, ResultField, DefaultField, DefaultOperator, Style, {});
 }
 
 // ----- the plain search dialog ----------------------------------------------------------------------
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
-    : SearchDialog(owner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("DBGrid1"), QSize(426, 336))
-{
+    : SearchDialog(owner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("DBGrid1"), QSize(426, 336)) {
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(6, 6, 6, 6);
     auto* modes = new QHBoxLayout;
@@ -301,11 +289,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
             [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
     connect(localizar, &QAction::triggered, this, [this] { KeyPressed(Word_Search, Qt::Key_Return); });
 
-    connect(DBGrid1, &DataGrid::TitleClicked, this, [this](int column) { Run(DBGrid1, [this, column] { TitleClick(column); }); });
+    connect(DBGrid1, &DataGrid::TitleClicked, this,
+            [this](int column) { Run(DBGrid1, [this, column] { TitleClick(column); }); });
 }
 
-db::Variant TF_PesquisaGlobal::Open()
-{
+db::Variant TF_PesquisaGlobal::Open() {
     OnReturn closeQuery{[this] { CloseQuery(); }};
     if (exec() != QDialog::Accepted)
         return db::Variant::null();
@@ -317,33 +305,30 @@ db::Variant TF_PesquisaGlobal::Open()
     return value;
 }
 
-db::Variant TF_PesquisaGlobal::GetResults(int index) const
-{
+db::Variant TF_PesquisaGlobal::GetResults(int index) const {
     if (index < 1 || index > m_results.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index - 1) + ")");
     return m_results[index - 1];
 }
 
-void TF_PesquisaGlobal::SetPatternAndOpen()
-{
+void TF_PesquisaGlobal::SetPatternAndOpen() {
     if (WordSearch) {
         const MatchMode mode = RadioButton2->isChecked()   ? MatchMode::IniciadoPor
                                : RadioButton3->isChecked() ? MatchMode::FinalizadoPor
                                                            : MatchMode::Conteudo;
-        m_query.paramByName("WordSearch").setAsString(WordSearchPattern(Word_Search->text(), mode).toStdString());
+        m_query.paramByName("WordSearch")
+            .setAsString(WordSearchPattern(Word_Search->text(), mode).toStdString());
     }
     m_query.close();
     OpenQuery();
 }
 
-void TF_PesquisaGlobal::Search()
-{
+void TF_PesquisaGlobal::Search() {
     ui::HourglassCursor hourglass;
     SetPatternAndOpen();
 }
 
-void TF_PesquisaGlobal::showEvent(QShowEvent* event)
-{
+void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
     SearchDialog::showEvent(event);
     CentreOnScreen();
     Pesquisar1->setEnabled(WordSearch);
@@ -356,8 +341,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event)
     Run(this, [this] { SetPatternAndOpen(); });
 }
 
-void TF_PesquisaGlobal::TitleClick(int column)
-{
+void TF_PesquisaGlobal::TitleClick(int column) {
     const std::vector<std::string> previous = m_query.sql();
     const std::vector<db::Param> parameters = m_query.params();
     const auto restoreParameters = [&] {
@@ -381,8 +365,7 @@ void TF_PesquisaGlobal::TitleClick(int column)
     }
 }
 
-bool TF_PesquisaGlobal::KeyPressed(QWidget* target, int key)
-{
+bool TF_PesquisaGlobal::KeyPressed(QWidget* target, int key) {
     const bool inGrid = target == DBGrid1 || DBGrid1->isAncestorOf(target);
     switch (key) {
     case Qt::Key_Escape:
@@ -407,4 +390,4 @@ bool TF_PesquisaGlobal::KeyPressed(QWidget* target, int key)
     return true;
 }
 
-}  // namespace varno
+} // namespace varno

@@ -27,10 +27,10 @@ protected:
         QString name;
         QSize clientSize;
         QStringList operators;
-        bool searchInToolBar;    // "&Localizar" in the tool bar, else "&Pesquisar" in the search panel
-        bool hidesRowid;         // a ROWID column is hidden and not offered for searching
-        bool acceptsSingleRow;   // a search that finds exactly one row accepts it
-        bool centred;            // shown centred on the screen
+        bool searchInToolBar;  // "&Localizar" in the tool bar, else "&Pesquisar" in the search panel
+        bool hidesRowid;       // a ROWID column is hidden and not offered for searching
+        bool acceptsSingleRow; // a search that finds exactly one row accepts it
+        bool centred;          // shown centred on the screen
     };
     FieldSearchDialog(QWidget* owner, Traits traits);
 
@@ -66,8 +66,8 @@ public:
     // the user accepts, Null when the user cancels or accepts an empty list. `DefaultField` and
     // `DefaultOperator` preselect the search column and operator (1-based); `OrderField` names a column
     // to sort by at opening.
-    db::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                     const QString& OrderField = {});
+    db::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                     pgStyle Style, const QString& OrderField = {});
 };
 
 // The field search dialog offered to other windows; the list starts with the operator "Contendo".
@@ -77,7 +77,8 @@ class TF_PesquisaGlobal2 : public FieldSearchDialog {
 public:
     explicit TF_PesquisaGlobal2(QWidget* owner = nullptr);
 
-    db::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    db::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                     pgStyle Style);
 };
 
 // The plain search dialog: the caller writes the statement into `Query()` (using the parameter
@@ -118,4 +119,4 @@ extern TF_PesquisaGlobal* F_PesquisaGlobal;
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
-}  // namespace varno
+} // namespace varno

@@ -29,8 +29,7 @@ namespace {
 constexpr int kTickColumnWidth = 41;
 const QColor kSelectedRowBackground(10, 36, 106);
 
-std::vector<std::string> SqlOf(const QStringList& lines)
-{
+std::vector<std::string> SqlOf(const QStringList& lines) {
     std::vector<std::string> sql;
     for (const QString& line : lines)
         sql.push_back(line.toStdString());
@@ -38,8 +37,7 @@ std::vector<std::string> SqlOf(const QStringList& lines)
 }
 
 QToolButton* BottomButton(QWidget* panel, QBoxLayout* layout, const char* name, const QString& caption,
-                          const QString& hint)
-{
+                          const QString& hint) {
     auto* button = new QToolButton(panel);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
@@ -50,11 +48,11 @@ QToolButton* BottomButton(QWidget* panel, QBoxLayout* layout, const char* name, 
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
-    : SearchDialog(owner, QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("cxGrid1"), QSize(526, 380))
-{
+    : SearchDialog(owner, QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("cxGrid1"),
+                   QSize(526, 380)) {
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
@@ -124,7 +122,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     m_search->Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_search->Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(m_search->Word_Search->mapToGlobal(at)); });
-    connect(localizar, &QAction::triggered, this, [this] { KeyPressed(m_search->Word_Search, Qt::Key_Return); });
+    connect(localizar, &QAction::triggered, this,
+            [this] { KeyPressed(m_search->Word_Search, Qt::Key_Return); });
 
     connect(m_search->Word_Search, &QLineEdit::textChanged, B_Localiza,
             [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
@@ -137,8 +136,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     ui::BindHandler(invert, &QToolButton::clicked, this, [this] { InverterSelecao(); });
 }
 
-std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
-{
+std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     std::optional<QStringList> gathered;
     try {
         TParametrosPesquisa& parameters = parametrosPesquisa;
@@ -168,14 +166,12 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     return gathered;
 }
 
-QStringList TF_PesquisaGlobal5Report::BaseStatement() const
-{
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), kWhereMarker,
-            kOrderByMarker};
+QStringList TF_PesquisaGlobal5Report::BaseStatement() const {
+    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
+            kWhereMarker, kOrderByMarker};
 }
 
-void TF_PesquisaGlobal5Report::OfferFields()
-{
+void TF_PesquisaGlobal5Report::OfferFields() {
     QStringList names;
     int tickColumn = -1;
     m_activeColumn = -1;
@@ -189,7 +185,8 @@ void TF_PesquisaGlobal5Report::OfferFields()
     }
     DataGrid& grid = *DBGrid1;
     grid.Model().SetTickColumn(tickColumn);
-    grid.SetHiddenFields(m_activeColumn >= 0 ? QStringList{parametrosPesquisa.nomeCampoAtivo} : QStringList{});
+    grid.SetHiddenFields(m_activeColumn >= 0 ? QStringList{parametrosPesquisa.nomeCampoAtivo}
+                                             : QStringList{});
     grid.Reload();
 
     QStringList offered;
@@ -201,8 +198,7 @@ void TF_PesquisaGlobal5Report::OfferFields()
     FitColumns();
 }
 
-void TF_PesquisaGlobal5Report::FitColumns()
-{
+void TF_PesquisaGlobal5Report::FitColumns() {
     QHeaderView* titles = DBGrid1->horizontalHeader();
     const int dataColumns = m_search->ComboBox1->count();
     const int tickColumn = DBGrid1->Model().TickColumn();
@@ -218,8 +214,7 @@ void TF_PesquisaGlobal5Report::FitColumns()
     }
 }
 
-void TF_PesquisaGlobal5Report::Search()
-{
+void TF_PesquisaGlobal5Report::Search() {
     if (ActiveFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         ui::MessageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                        ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK}, this);
@@ -251,8 +246,7 @@ void TF_PesquisaGlobal5Report::Search()
     ui::Abort();
 }
 
-QStringList TF_PesquisaGlobal5Report::RowTexts(int row)
-{
+QStringList TF_PesquisaGlobal5Report::RowTexts(int row) {
     QStringList texts;
     QueryGridModel& model = DBGrid1->Model();
     for (int column = 0; column < model.columnCount(); ++column) {
@@ -264,8 +258,7 @@ QStringList TF_PesquisaGlobal5Report::RowTexts(int row)
     return texts;
 }
 
-QStringList TF_PesquisaGlobal5Report::Gathered()
-{
+QStringList TF_PesquisaGlobal5Report::Gathered() {
     const int current = DBGrid1->CurrentRow();
     if (!m_multiple || !HasSecondRow())
         return current < 0 ? QStringList() : RowTexts(current);
@@ -281,8 +274,7 @@ QStringList TF_PesquisaGlobal5Report::Gathered()
     return keys;
 }
 
-void TF_PesquisaGlobal5Report::Mark(Marking marking)
-{
+void TF_PesquisaGlobal5Report::Mark(Marking marking) {
     if (!IsOpen(m_query))
         OpenQuery();
     if (!HasRows())
@@ -306,14 +298,19 @@ void TF_PesquisaGlobal5Report::Mark(Marking marking)
     DBGrid1->SetCurrentRow(current);
 }
 
-void TF_PesquisaGlobal5Report::SelecionarTodos() { Mark(Marking::Tick); }
+void TF_PesquisaGlobal5Report::SelecionarTodos() {
+    Mark(Marking::Tick);
+}
 
-void TF_PesquisaGlobal5Report::DesmarcarTodos() { Mark(Marking::Untick); }
+void TF_PesquisaGlobal5Report::DesmarcarTodos() {
+    Mark(Marking::Untick);
+}
 
-void TF_PesquisaGlobal5Report::InverterSelecao() { Mark(Marking::Invert); }
+void TF_PesquisaGlobal5Report::InverterSelecao() {
+    Mark(Marking::Invert);
+}
 
-void TF_PesquisaGlobal5Report::RowDoubleClicked()
-{
+void TF_PesquisaGlobal5Report::RowDoubleClicked() {
     const int current = DBGrid1->CurrentRow();
     if (current < 0)
         return;
@@ -322,8 +319,7 @@ void TF_PesquisaGlobal5Report::RowDoubleClicked()
     Accept();
 }
 
-bool TF_PesquisaGlobal5Report::KeyPressed(QWidget* target, int key)
-{
+bool TF_PesquisaGlobal5Report::KeyPressed(QWidget* target, int key) {
     switch (key) {
     case Qt::Key_Escape:
         Cancel();
@@ -346,8 +342,7 @@ bool TF_PesquisaGlobal5Report::KeyPressed(QWidget* target, int key)
     return true;
 }
 
-void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
-{
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
     SearchDialog::showEvent(event);
     CentreOnScreen();
     m_search->Word_Search->setFocus();
@@ -361,11 +356,10 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
     });
 }
 
-void TF_PesquisaGlobal5Report::done(int result)
-{
+void TF_PesquisaGlobal5Report::done(int result) {
     if (result != QDialog::Accepted)
         parametrosPesquisa = TParametrosPesquisa();
     SearchDialog::done(result);
 }
 
-}  // namespace varno
+} // namespace varno

@@ -79,4 +79,4 @@ private:
 
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
 
-}  // namespace varno
+} // namespace varno

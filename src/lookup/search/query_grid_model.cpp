@@ -12,21 +12,22 @@ namespace {
 // Rows fetched at a time when the grid scrolls past the rows it has.
 constexpr int kFetchBatch = 256;
 
-QVariant DisplayValue(const db::Variant& value)
-{
+QVariant DisplayValue(const db::Variant& value) {
     if (value.isEmptyOrNull())
         return {};
     return QString::fromStdString(value.toString());
 }
 
-}  // namespace
+} // namespace
 
-bool IsOpen(const db::Query& query) { return !query.fields().empty(); }
+bool IsOpen(const db::Query& query) {
+    return !query.fields().empty();
+}
 
-QueryGridModel::QueryGridModel(db::Query& query, QObject* parent) : QAbstractTableModel(parent), m_query(query) {}
+QueryGridModel::QueryGridModel(db::Query& query, QObject* parent)
+    : QAbstractTableModel(parent), m_query(query) {}
 
-void QueryGridModel::Reload()
-{
+void QueryGridModel::Reload() {
     // A first page of rows, so that the grid opens filled; the rest comes as it scrolls.
     if (!m_query.allFetched())
         m_query.moveTo(std::size_t(kFetchBatch - 1));
@@ -39,8 +40,7 @@ void QueryGridModel::Reload()
     endResetModel();
 }
 
-void QueryGridModel::TakeFetchedRows()
-{
+void QueryGridModel::TakeFetchedRows() {
     const int fetched = IsOpen(m_query) ? int(m_query.fetchedCount()) : 0;
     for (int row = int(m_ticks.size()); row < fetched; ++row) {
         m_ticks.push_back(m_tickColumn >= 0 && m_tickColumn < m_columns &&
@@ -49,21 +49,18 @@ void QueryGridModel::TakeFetchedRows()
     m_rows = fetched;
 }
 
-QString QueryGridModel::FieldName(int column) const
-{
+QString QueryGridModel::FieldName(int column) const {
     if (column < 0 || column >= m_columns)
         return {};
     return QString::fromStdString(m_query.fields().at(std::size_t(column)).fieldName());
 }
 
-const db::Variant& QueryGridModel::Value(int row, int column) const
-{
+const db::Variant& QueryGridModel::Value(int row, int column) const {
     m_query.moveTo(std::size_t(row));
     return m_query.fields().at(std::size_t(column)).value();
 }
 
-int QueryGridModel::FetchUpTo(int rows)
-{
+int QueryGridModel::FetchUpTo(int rows) {
     if (rows <= m_rows || !IsOpen(m_query))
         return m_rows;
     m_query.moveTo(std::size_t(rows - 1));
@@ -77,8 +74,7 @@ int QueryGridModel::FetchUpTo(int rows)
     return m_rows;
 }
 
-void QueryGridModel::SetCurrentRow(int row)
-{
+void QueryGridModel::SetCurrentRow(int row) {
     const int previous = m_currentRow;
     m_currentRow = row;
     if (previous >= 0 && previous < m_rows)
@@ -87,16 +83,16 @@ void QueryGridModel::SetCurrentRow(int row)
         emit headerDataChanged(Qt::Vertical, row, row);
 }
 
-void QueryGridModel::SetTickColumn(int column)
-{
+void QueryGridModel::SetTickColumn(int column) {
     m_tickColumn = column;
     Reload();
 }
 
-bool QueryGridModel::Ticked(int row) const { return row >= 0 && row < int(m_ticks.size()) && m_ticks[row]; }
+bool QueryGridModel::Ticked(int row) const {
+    return row >= 0 && row < int(m_ticks.size()) && m_ticks[row];
+}
 
-void QueryGridModel::SetTicked(int row, bool ticked)
-{
+void QueryGridModel::SetTicked(int row, bool ticked) {
     if (row < 0 || row >= int(m_ticks.size()) || bool(m_ticks[row]) == ticked)
         return;
     m_ticks[row] = ticked;
@@ -104,12 +100,15 @@ void QueryGridModel::SetTicked(int row, bool ticked)
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
 }
 
-int QueryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int QueryGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 
-int QueryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
+int QueryGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
+}
 
-QVariant QueryGridModel::data(const QModelIndex& index, int role) const
-{
+QVariant QueryGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
         return {};
     const bool tick = index.column() == m_tickColumn;
@@ -130,24 +129,21 @@ QVariant QueryGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool QueryGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool QueryGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != m_tickColumn || role != Qt::CheckStateRole)
         return false;
     SetTicked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 
-Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() == m_tickColumn)
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
 
-QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)
@@ -156,17 +152,15 @@ QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, in
     return section == m_tickColumn ? QString() : FieldName(section);
 }
 
-bool QueryGridModel::canFetchMore(const QModelIndex& parent) const
-{
+bool QueryGridModel::canFetchMore(const QModelIndex& parent) const {
     return !parent.isValid() && !m_query.allFetched();
 }
 
-void QueryGridModel::fetchMore(const QModelIndex& parent)
-{
+void QueryGridModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid())
         return;
     // The grid asks from inside Qt's event handling: a server failure goes to the error window.
     ui::HandlerDispatch::Run(this, [this] { FetchUpTo(m_rows + kFetchBatch); });
 }
 
-}  // namespace varno
+} // namespace varno

@@ -71,4 +71,4 @@ private:
     std::vector<char> m_ticks;
 };
 
-}  // namespace varno
+} // namespace varno

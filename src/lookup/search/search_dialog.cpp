@@ -19,9 +19,9 @@ namespace varno {
 namespace {
 
 constexpr int kToolBarHeight = 37;
+const QColor kNavy(0, 0, 128);
 
-QWidget* WhiteToolBar(QWidget* parent)
-{
+QWidget* WhiteToolBar(QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setFixedHeight(kToolBarHeight);
@@ -32,13 +32,10 @@ QWidget* WhiteToolBar(QWidget* parent)
     return bar;
 }
 
-}  // namespace
-
-
+} // namespace
 
 SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& gridName, QSize clientSize)
-    : QDialog(owner)
-{
+    : QDialog(owner) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(clientSize);
@@ -74,8 +71,7 @@ SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& g
     ui::BindHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { RowDoubleClicked(); });
 }
 
-QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& caption)
-{
+QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& caption) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setText(caption);
@@ -86,13 +82,16 @@ QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& cap
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; }"));
+    // Navy while enabled; a disabled button keeps the style's greyed text, so it looks disabled.
+    QPalette colours = button->palette();
+    colours.setColor(QPalette::Active, QPalette::ButtonText, kNavy);
+    colours.setColor(QPalette::Inactive, QPalette::ButtonText, kNavy);
+    button->setPalette(colours);
     m_toolBarLayout->addWidget(button);
     return button;
 }
 
-void SearchDialog::BuildGridMenu(const QString& searchCaption)
-{
+void SearchDialog::BuildGridMenu(const QString& searchCaption) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->addAction(searchCaption + QStringLiteral("\tF3"));
@@ -110,13 +109,11 @@ void SearchDialog::BuildGridMenu(const QString& searchCaption)
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 }
 
-bool SearchDialog::Run(QObject* sender, const std::function<void()>& handler)
-{
+bool SearchDialog::Run(QObject* sender, const std::function<void()>& handler) {
     return ui::HandlerDispatch::Run(sender, handler);
 }
 
-void SearchDialog::OpenQuery()
-{
+void SearchDialog::OpenQuery() {
     try {
         m_query.open();
     } catch (...) {
@@ -126,14 +123,12 @@ void SearchDialog::OpenQuery()
     DBGrid1->Reload();
 }
 
-void SearchDialog::CloseQuery()
-{
+void SearchDialog::CloseQuery() {
     m_query.close();
     DBGrid1->Reload();
 }
 
-db::Variant SearchDialog::CurrentValue(int column)
-{
+db::Variant SearchDialog::CurrentValue(int column) {
     if (!IsOpen(m_query) || column < 0 || column >= int(m_query.fields().size()))
         throw std::out_of_range("List index out of bounds (" + std::to_string(column) + ")");
     const int row = DBGrid1->CurrentRow();
@@ -142,12 +137,15 @@ db::Variant SearchDialog::CurrentValue(int column)
     return DBGrid1->Model().Value(row, column);
 }
 
-bool SearchDialog::HasRows() { return DBGrid1->Model().FetchUpTo(1) >= 1; }
+bool SearchDialog::HasRows() {
+    return DBGrid1->Model().FetchUpTo(1) >= 1;
+}
 
-bool SearchDialog::HasSecondRow() { return DBGrid1->Model().FetchUpTo(2) >= 2; }
+bool SearchDialog::HasSecondRow() {
+    return DBGrid1->Model().FetchUpTo(2) >= 2;
+}
 
-void SearchDialog::CentreOnScreen()
-{
+void SearchDialog::CentreOnScreen() {
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -155,10 +153,11 @@ void SearchDialog::CentreOnScreen()
     }
 }
 
-bool SearchDialog::IsInside(QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
+bool SearchDialog::IsInside(QWidget* widget) const {
+    return widget && (widget == this || isAncestorOf(widget));
+}
 
-bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
-{
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
     auto* target = static_cast<QWidget*>(watched);
@@ -176,16 +175,14 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
     return KeyPressed(target, key) || key == Qt::Key_Escape;
 }
 
-void SearchDialog::showEvent(QShowEvent* event)
-{
+void SearchDialog::showEvent(QShowEvent* event) {
     qApp->installEventFilter(this);
     QDialog::showEvent(event);
 }
 
-void SearchDialog::hideEvent(QHideEvent* event)
-{
+void SearchDialog::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
     QDialog::hideEvent(event);
 }
 
-}  // namespace varno
+} // namespace varno

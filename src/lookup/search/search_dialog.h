@@ -81,4 +81,4 @@ private:
     QHBoxLayout* m_toolBarLayout = nullptr;
 };
 
-}  // namespace varno
+} // namespace varno

@@ -5,8 +5,7 @@ namespace varno {
 namespace {
 
 // Drops the control characters and blanks (up to and including the blank) at both ends.
-QString TrimBlanks(const QString& text)
-{
+QString TrimBlanks(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= u' ')
@@ -16,15 +15,13 @@ QString TrimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-QString StringLiteral(const QString& value)
-{
+QString StringLiteral(const QString& value) {
     QString doubled = value;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-qsizetype LastLineContaining(const QStringList& lines, const QString& marker)
-{
+qsizetype LastLineContaining(const QStringList& lines, const QString& marker) {
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         if (lines[i].contains(marker))
             return i;
@@ -33,44 +30,21 @@ qsizetype LastLineContaining(const QStringList& lines, const QString& marker)
 }
 
 // Copy of `length` characters from `from`, empty when either runs outside the text.
-QString Part(const QString& text, qsizetype from, qsizetype length)
-{
+QString Part(const QString& text, qsizetype from, qsizetype length) {
     if (from < 0 || from >= text.size() || length <= 0)
         return {};
     return text.mid(from, length);
 }
 
-}  // namespace
+} // namespace
 
-QString AsciiUpper(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return result;
-}
-
-QString AsciiLower(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    }
-    return result;
-}
-
-QString QuotedName(const QString& name)
-{
+QString QuotedName(const QString& name) {
     QString doubled = name;
     doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
-QString Predicado(const QString& operador, const QString& valor)
-{
+QString Predicado(const QString& operador, const QString& valor) {
     const QString value = TrimBlanks(valor);
     if (operador == u"Contendo")
         return QStringLiteral("LIKE ") + StringLiteral(u'%' + value + u'%') + u' ';
@@ -82,22 +56,20 @@ QString Predicado(const QString& operador, const QString& valor)
 }
 
 QString SearchCondition(const QString& fieldName, const QString& operador, CaseMode caseMode,
-                        const QString& text)
-{
+                        const QString& text) {
     const QString column = QuotedName(fieldName);
     switch (caseMode) {
     case CaseMode::Maiusculas:
-        return QStringLiteral("WHERE Upper(%1) ").arg(column) + Predicado(operador, AsciiUpper(text));
+        return QStringLiteral("WHERE Upper(%1) ").arg(column) + Predicado(operador, text.toUpper());
     case CaseMode::Minusculas:
-        return QStringLiteral("WHERE Lower(%1) ").arg(column) + Predicado(operador, AsciiLower(text));
+        return QStringLiteral("WHERE Lower(%1) ").arg(column) + Predicado(operador, text.toLower());
     case CaseMode::Identico:
         break;
     }
     return QStringLiteral("WHERE %1 ").arg(column) + Predicado(operador, text);
 }
 
-QStringList WithWhereLine(QStringList lines, const QString& condition)
-{
+QStringList WithWhereLine(QStringList lines, const QString& condition) {
     const qsizetype where = LastLineContaining(lines, kWhereMarker);
     const qsizetype orderBy = LastLineContaining(lines, kOrderByMarker);
     if (where < 0 || orderBy < 0)
@@ -109,8 +81,7 @@ QStringList WithWhereLine(QStringList lines, const QString& condition)
     return lines;
 }
 
-QStringList WithOrderLine(QStringList lines, const QString& fieldName)
-{
+QStringList WithOrderLine(QStringList lines, const QString& fieldName) {
     const qsizetype orderBy = LastLineContaining(lines, kOrderByMarker);
     if (orderBy >= 0)
         lines.erase(lines.begin() + orderBy, lines.end());
@@ -118,8 +89,7 @@ QStringList WithOrderLine(QStringList lines, const QString& fieldName)
     return lines;
 }
 
-QString ReorderedStatement(const QString& text, const QString& fieldName)
-{
+QString ReorderedStatement(const QString& text, const QString& fieldName) {
     static const QString kWhere = QStringLiteral("where");
     static const QString kOrderBy = QStringLiteral("order by");
     const QString lower = text.toLower();
@@ -156,9 +126,8 @@ QString ReorderedStatement(const QString& text, const QString& fieldName)
     return result;
 }
 
-QString WordSearchPattern(const QString& text, MatchMode mode)
-{
-    const QString value = AsciiUpper(TrimBlanks(text));
+QString WordSearchPattern(const QString& text, MatchMode mode) {
+    const QString value = TrimBlanks(text).toUpper();
     switch (mode) {
     case MatchMode::IniciadoPor:
         return value + u'%';
@@ -170,4 +139,4 @@ QString WordSearchPattern(const QString& text, MatchMode mode)
     return u'%' + value + u'%';
 }
 
-}  // namespace varno
+} // namespace varno

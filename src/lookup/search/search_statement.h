@@ -13,11 +13,6 @@ enum class CaseMode { Maiusculas, Minusculas, Identico };
 inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
 inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
 
-// The letters a to z in capitals (or A to Z in small letters); every other character, accented
-// letters included, passes unchanged.
-QString AsciiUpper(const QString& text);
-QString AsciiLower(const QString& text);
-
 // A column name as a quoted SQL identifier, inner double quotes doubled.
 QString QuotedName(const QString& name);
 
@@ -27,7 +22,8 @@ QString QuotedName(const QString& name);
 QString Predicado(const QString& operador, const QString& valor);
 
 // The search condition line: "WHERE" with the column (in capitals, small letters or as is) and the
-// predicate of the operator and the text turned to the same case.
+// predicate of the operator and the text turned to the same case. Accented letters change case too, as
+// the server's Upper and Lower change them, so that a word typed in small letters finds its row.
 QString SearchCondition(const QString& fieldName, const QString& operador, CaseMode caseMode,
                         const QString& text);
 
@@ -46,8 +42,9 @@ QStringList WithOrderLine(QStringList lines, const QString& fieldName);
 // removed instead.
 QString ReorderedStatement(const QString& text, const QString& fieldName);
 
-// The search pattern of the plain search dialog's three match modes, from the typed text.
+// The search pattern of the plain search dialog's three match modes, from the typed text in capitals
+// (accented letters included).
 enum class MatchMode { Conteudo, IniciadoPor, FinalizadoPor };
 QString WordSearchPattern(const QString& text, MatchMode mode);
 
-}  // namespace varno
+} // namespace varno

@@ -1,6 +1,7 @@
 #include "platform/bands/elements.h"
 
 #include "platform/bands/field_binder.h"
+#include "platform/bands/report_error.h"
 #include "platform/bands/units.h"
 
 #include <cmath>
@@ -98,8 +99,18 @@ void DBCalc::bindFields(FieldBinder& binder) {
 
 void DBCalc::accumulate(const PrintContext& context) {
     const QVariant value = context.field(index_);
-    if (!value.isNull())
-        sum_ += std::llround(value.toDouble() * kScale);
+    if (value.isNull())
+        return;
+    // A currency amount holds ±922.337.203.685.477,5807; a sum that would pass it is refused rather
+    // than printed wrapped round to the other sign.
+    const double scaled = value.toDouble() * kScale;
+    constexpr double kLimit = 9.2e18;
+    if (!(std::fabs(scaled) < kLimit) || __builtin_add_overflow(sum_, std::llround(scaled), &sum_))
+        throw ReportError(
+            QStringLiteral("A soma %1 do campo %2 passa do maior valor que o relatório totaliza "
+                           "(922.337.203.685.477,58); confira os valores do campo ou filtre menos "
+                           "registros.")
+                .arg(name(), field_));
 }
 
 QString DBCalc::text(const PrintContext&) const {

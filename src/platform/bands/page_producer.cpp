@@ -268,6 +268,7 @@ void PageProducer::closePage() {
     printing_ = resume;
     document_->addPage(std::move(building_));
     building_ = DisplayPage();
+    report_.notifyPageMade(document_->pageCount());
 }
 
 } // namespace bands

@@ -289,9 +289,15 @@ public:
 
 private:
     void write(const QByteArray& bytes) {
-        if (file_.write(bytes) != bytes.size())
-            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                  .arg(file_.fileName(), file_.errorString()));
+        // A write may stop short without a cause (on a full disk, at its last free byte): the rest is
+        // written again, and that attempt fails with the cause.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 count = file_.write(bytes.constData() + done, bytes.size() - done);
+            if (count <= 0)
+                throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                      .arg(file_.fileName(), file_.errorString()));
+            done += count;
+        }
         written_ += bytes.size();
     }
 
@@ -523,9 +529,9 @@ void writeFont(PdfFile& pdf, int firstId, const FontMetrics& font, const FontUse
             QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>");
     QByteArray description;
     description << "<< /Type /FontDescriptor /FontName /" << name << " /Flags "
-                << (font.fontSpec().italic ? 96 : 32) << " /FontBBox " << subset.boundingBox() << " /ItalicAngle "
-                << (font.fontSpec().italic ? -12 : 0) << " /Ascent " << subset.ascent() << " /Descent "
-                << subset.descent() << " /CapHeight " << subset.ascent() << " /StemV "
+                << (font.fontSpec().italic ? 96 : 32) << " /FontBBox " << subset.boundingBox()
+                << " /ItalicAngle " << (font.fontSpec().italic ? -12 : 0) << " /Ascent " << subset.ascent()
+                << " /Descent " << subset.descent() << " /CapHeight " << subset.ascent() << " /StemV "
                 << (font.fontSpec().bold ? 120 : 80) << " /FontFile2 " << file << " 0 R >>";
     pdf.object(descriptor, description);
     const QByteArray fontFile = subset.fontFile();
@@ -555,8 +561,11 @@ void writeImage(PdfFile& pdf, int id, const QImage& image) {
 void writePdfFile(const Document& document, const QString& fileName) {
     if (fileName.isEmpty())
         throw ReportError(QStringLiteral("Nome do arquivo PDF não informado"));
+    // Unbuffered: Qt's buffer, flushed on a full disk, reports "Unknown error", and its last flush in
+    // commit() can fail unnoticed and put a truncated file in place of the earlier one. PdfFile writes
+    // whole objects, so each write is a sizeable block anyway.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw ReportError(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
 

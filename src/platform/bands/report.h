@@ -72,6 +72,12 @@ public:
         if (beforePrint_)
             beforePrint_();
     }
+    // Told the number of pages laid out so far, after each page a run completes.
+    void setPageMadeHandler(std::function<void(int pages)> handler) { pageMade_ = std::move(handler); }
+    void notifyPageMade(int pages) const {
+        if (pageMade_)
+            pageMade_(pages);
+    }
 
     const QString& deviceType() const { return deviceType_; }
     // One of kScreenDevice, kPrinterDevice, kPdfFileDevice; anything else is refused.
@@ -98,6 +104,7 @@ private:
     std::deque<Group> groups_;
     DataSource* dataSource_ = nullptr;
     std::function<void()> beforePrint_;
+    std::function<void(int)> pageMade_;
     QString deviceType_ = kScreenDevice;
     QString outputFileName_;
     bool showPrintDialog_ = true;

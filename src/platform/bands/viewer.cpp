@@ -160,6 +160,11 @@ void Viewer::updateStatus() {
 
 void Viewer::setZoomSetting(ZoomSetting setting) {
     zoomSetting_ = setting;
+    // A page as wide as the window keeps its vertical bar, so that the bar coming and going never changes
+    // the page's width; a page of fixed size, or a whole page, shows the bar only when it is taller than
+    // the window.
+    setVerticalScrollBarPolicy(setting == ZoomSetting::PageWidth ? Qt::ScrollBarAlwaysOn
+                                                                 : Qt::ScrollBarAsNeeded);
     updateScrollBars();
     viewport()->update();
 }

@@ -2,9 +2,8 @@
 
 namespace ui {
 
-void Abort()
-{
+void Abort() {
     throw EAbort();
 }
 
-}  // namespace ui
+} // namespace ui

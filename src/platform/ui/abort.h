@@ -13,4 +13,4 @@ public:
 
 [[noreturn]] void Abort();
 
-}  // namespace ui
+} // namespace ui

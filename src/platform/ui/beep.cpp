@@ -7,24 +7,21 @@
 namespace ui {
 
 namespace {
-std::function<void()>& Sink()
-{
+std::function<void()>& Sink() {
     static std::function<void()> sink;
     return sink;
 }
-}  // namespace
+} // namespace
 
-void Beep()
-{
+void Beep() {
     if (Sink())
         Sink()();
     else
         QApplication::beep();
 }
 
-std::function<void()> SetBeepSink(std::function<void()> sink)
-{
+std::function<void()> SetBeepSink(std::function<void()> sink) {
     return std::exchange(Sink(), std::move(sink));
 }
 
-}  // namespace ui
+} // namespace ui

@@ -11,4 +11,4 @@ void Beep();
 // Returns the previous sink.
 std::function<void()> SetBeepSink(std::function<void()> sink);
 
-}  // namespace ui
+} // namespace ui

@@ -21,8 +21,8 @@ constexpr char kRunsOwnExit[] = "varnoRunsOwnExit";
 // own exit step.
 class ExitHandler : public QObject {
 public:
-    ExitHandler(QWidget* field, std::function<void()> handler) : QObject(field), m_handler(std::move(handler))
-    {
+    ExitHandler(QWidget* field, std::function<void()> handler)
+        : QObject(field), m_handler(std::move(handler)) {
         setObjectName(QStringLiteral("varnoExitHandler"));
         if (!field->property(kRunsOwnExit).toBool())
             field->installEventFilter(this);
@@ -30,8 +30,7 @@ public:
 
     const std::function<void()>& Handler() const { return m_handler; }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut)
             FieldExit::Run(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
         return false;
@@ -41,8 +40,7 @@ private:
     std::function<void()> m_handler;
 };
 
-ExitHandler* HandlerOf(const QWidget* field)
-{
+ExitHandler* HandlerOf(const QWidget* field) {
     return field->findChild<ExitHandler*>(QStringLiteral("varnoExitHandler"), Qt::FindDirectChildrenOnly);
 }
 
@@ -50,8 +48,7 @@ ExitHandler* HandlerOf(const QWidget* field)
 // refused to let it go, so the click never reaches the widget it was meant for.
 class ClickCanceller : public QObject {
 public:
-    static void Arm(QWidget* field)
-    {
+    static void Arm(QWidget* field) {
         static QPointer<ClickCanceller> canceller;
         if (!canceller)
             canceller = new ClickCanceller(qApp);
@@ -60,8 +57,7 @@ public:
         qApp->installEventFilter(canceller);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -87,29 +83,25 @@ private:
     QPointer<QWidget> m_field;
 };
 
-}  // namespace
+} // namespace
 
-void FieldExit::SetOnExit(QWidget* field, std::function<void()> handler)
-{
+void FieldExit::SetOnExit(QWidget* field, std::function<void()> handler) {
     delete HandlerOf(field);
     if (handler)
         new ExitHandler(field, std::move(handler));
 }
 
-void FieldExit::SetRunsOwnExit(QWidget* field)
-{
+void FieldExit::SetRunsOwnExit(QWidget* field) {
     field->setProperty(kRunsOwnExit, true);
     if (ExitHandler* handler = HandlerOf(field))
         field->removeEventFilter(handler);
 }
 
-bool FieldExit::MovesWithinWindow(Qt::FocusReason reason)
-{
+bool FieldExit::MovesWithinWindow(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-bool FieldExit::Run(QWidget* field, Qt::FocusReason reason)
-{
+bool FieldExit::Run(QWidget* field, Qt::FocusReason reason) {
     const ExitHandler* handler = HandlerOf(field);
     if (!handler || !MovesWithinWindow(reason))
         return true;
@@ -123,15 +115,13 @@ bool FieldExit::Run(QWidget* field, Qt::FocusReason reason)
     return false;
 }
 
-void FieldExit::Refuse(QWidget* field, Qt::FocusReason reason)
-{
+void FieldExit::Refuse(QWidget* field, Qt::FocusReason reason) {
     if (reason == Qt::MouseFocusReason)
         ClickCanceller::Arm(field);
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void FieldExit::LeaveFocusedField(QWidget* window)
-{
+void FieldExit::LeaveFocusedField(QWidget* window) {
     QWidget* field = window->focusWidget();
     if (!field || field == window || !field->hasFocus())
         return;
@@ -140,4 +130,4 @@ void FieldExit::LeaveFocusedField(QWidget* window)
         Abort();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -41,4 +41,4 @@ public:
     static bool MovesWithinWindow(Qt::FocusReason reason);
 };
 
-}  // namespace ui
+} // namespace ui

@@ -12,14 +12,12 @@ namespace ui {
 
 namespace {
 
-ExceptionHandler& InstalledHandler()
-{
+ExceptionHandler& InstalledHandler() {
     static ExceptionHandler handler;
     return handler;
 }
 
-void Deliver(QObject* sender, const std::exception& error) noexcept
-{
+void Deliver(QObject* sender, const std::exception& error) noexcept {
     try {
         if (InstalledHandler()) {
             InstalledHandler()(sender, error);
@@ -31,10 +29,9 @@ void Deliver(QObject* sender, const std::exception& error) noexcept
     HandlerDispatch::ShowPlainMessage(error);
 }
 
-}  // namespace
+} // namespace
 
-bool HandlerDispatch::Run(QObject* sender, const std::function<void()>& handler) noexcept
-{
+bool HandlerDispatch::Run(QObject* sender, const std::function<void()>& handler) noexcept {
     try {
         handler();
         return true;
@@ -44,8 +41,7 @@ bool HandlerDispatch::Run(QObject* sender, const std::function<void()>& handler)
     }
 }
 
-void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error) noexcept
-{
+void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(std::move(error));
     } catch (const EAbort&) {
@@ -57,13 +53,11 @@ void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error)
     }
 }
 
-ExceptionHandler HandlerDispatch::SetExceptionHandler(ExceptionHandler handler)
-{
+ExceptionHandler HandlerDispatch::SetExceptionHandler(ExceptionHandler handler) {
     return std::exchange(InstalledHandler(), std::move(handler));
 }
 
-void HandlerDispatch::ShowPlainMessage(const std::exception& error) noexcept
-{
+void HandlerDispatch::ShowPlainMessage(const std::exception& error) noexcept {
     try {
         MessageDlg(QString::fromUtf8(error.what()), MsgDlgType::Error, {MsgDlgBtn::OK});
     } catch (...) {
@@ -71,4 +65,4 @@ void HandlerDispatch::ShowPlainMessage(const std::exception& error) noexcept
     }
 }
 
-}  // namespace ui
+} // namespace ui

@@ -37,10 +37,10 @@ public:
 // event's sender. `context` ends the connection when it is destroyed (normally the window).
 template <typename Sender, typename Signal>
 QMetaObject::Connection BindHandler(Sender* sender, Signal signal, QObject* context,
-                                    std::function<void()> handler)
-{
-    return QObject::connect(sender, signal, context,
-                            [sender, handler = std::move(handler)] { HandlerDispatch::Run(sender, handler); });
+                                    std::function<void()> handler) {
+    return QObject::connect(sender, signal, context, [sender, handler = std::move(handler)] {
+        HandlerDispatch::Run(sender, handler);
+    });
 }
 
-}  // namespace ui
+} // namespace ui

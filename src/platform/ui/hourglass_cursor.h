@@ -13,4 +13,4 @@ public:
     HourglassCursor& operator=(const HourglassCursor&) = delete;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -8,14 +8,12 @@ namespace ui {
 
 namespace {
 
-QPointer<LanguageDispatcher>& CurrentDispatcher()
-{
+QPointer<LanguageDispatcher>& CurrentDispatcher() {
     static QPointer<LanguageDispatcher> current;
     return current;
 }
 
-void Retranslate(const LanguageDispatcher* dispatcher, int language)
-{
+void Retranslate(const LanguageDispatcher* dispatcher, int language) {
     // Copy: applying texts may create or destroy widgets that own tables.
     const std::vector<Translation*> tables = Translation::All();
     for (Translation* table : tables) {
@@ -24,51 +22,55 @@ void Retranslate(const LanguageDispatcher* dispatcher, int language)
     }
 }
 
-}  // namespace
+} // namespace
 
 LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
 
-LanguageDispatcher::~LanguageDispatcher()
-{
+LanguageDispatcher::~LanguageDispatcher() {
     if (CurrentDispatcher() == this) {
         CurrentDispatcher() = nullptr;
         Retranslate(nullptr, kDefaultLanguage);
     }
 }
 
-void LanguageDispatcher::setActiveLanguage(int language)
-{
+void LanguageDispatcher::setActiveLanguage(int language) {
     const int chosen = IsKnownLanguage(language) ? language : kDefaultLanguage;
     m_activeLanguage = chosen;
+    if (Current() == this)
+        m_qtTexts.Use(chosen);
     Retranslate(this, chosen);
     emit activeLanguageChanged(chosen);
 }
 
-QString LanguageDispatcher::LanguageName(int language)
-{
+QString LanguageDispatcher::LanguageName(int language) {
     switch (language) {
-    case 1: return QStringLiteral("Portuguese");
-    case 2: return QStringLiteral("Spanish");
-    case 3: return QStringLiteral("English");
-    default: return {};
+    case 1:
+        return QStringLiteral("Portuguese");
+    case 2:
+        return QStringLiteral("Spanish");
+    case 3:
+        return QStringLiteral("English");
+    default:
+        return {};
     }
 }
 
-LanguageDispatcher* LanguageDispatcher::Current()
-{
+LanguageDispatcher* LanguageDispatcher::Current() {
     return CurrentDispatcher();
 }
 
-void LanguageDispatcher::SetCurrent(LanguageDispatcher* dispatcher)
-{
+void LanguageDispatcher::SetCurrent(LanguageDispatcher* dispatcher) {
+    if (LanguageDispatcher* previous = Current(); previous && previous != dispatcher)
+        previous->m_qtTexts.Release();
+    if (dispatcher)
+        dispatcher->m_qtTexts.Use(dispatcher->ActiveLanguage());
     CurrentDispatcher() = dispatcher;
     Retranslate(dispatcher, dispatcher ? dispatcher->ActiveLanguage() : kDefaultLanguage);
 }
 
-int LanguageDispatcher::CurrentLanguage()
-{
+int LanguageDispatcher::CurrentLanguage() {
     const LanguageDispatcher* current = Current();
     return current ? current->ActiveLanguage() : kDefaultLanguage;
 }
 
-}  // namespace ui
+} // namespace ui

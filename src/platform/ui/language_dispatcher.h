@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/qt_translations.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,6 +10,9 @@ namespace ui {
 // The language dispatcher: holds the module's active interface language and hands it to every
 // translation table (ui::Translation) bound to it. The data module's `siLangDispatcher_Main` is an
 // instance, registered as the process-wide current dispatcher with SetCurrent.
+//
+// The current dispatcher also shows Qt's own texts (standard buttons, print and file dialogs, key
+// names) in its language.
 //
 // Languages are numbered from 1: 1 "Portuguese", 2 "Spanish", 3 "English". Any other value given to
 // setActiveLanguage selects language 1, the same fallback the session binding uses for a missing or
@@ -41,6 +46,7 @@ signals:
 
 private:
     int m_activeLanguage = kDefaultLanguage;
+    QtTranslations m_qtTexts;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box.h"
 
 #include "platform/ui/language_dispatcher.h"
+#include "platform/ui/unattended.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,13 +18,11 @@ namespace {
 
 using Texts = std::array<const char*, LanguageDispatcher::kLanguageCount>;
 
-int LanguageIndex(int language)
-{
+int LanguageIndex(int language) {
     return LanguageDispatcher::IsKnownLanguage(language) ? language - 1 : 0;
 }
 
-const Texts& TitleTexts(MsgDlgType type)
-{
+const Texts& TitleTexts(MsgDlgType type) {
     static const std::map<MsgDlgType, Texts> titles = {
         {MsgDlgType::Warning, {"Warning", "Advertencia", "Warning"}},
         {MsgDlgType::Error, {"Error", "Error", "Error"}},
@@ -33,8 +32,7 @@ const Texts& TitleTexts(MsgDlgType type)
     return titles.at(type);
 }
 
-const Texts& ButtonTexts(MsgDlgBtn button)
-{
+const Texts& ButtonTexts(MsgDlgBtn button) {
     static const std::map<MsgDlgBtn, Texts> captions = {
         {MsgDlgBtn::Yes, {"&Yes", "&Sí", "&Yes"}},
         {MsgDlgBtn::No, {"&No", "&No", "&No"}},
@@ -51,59 +49,67 @@ const Texts& ButtonTexts(MsgDlgBtn button)
     return captions.at(button);
 }
 
-QMessageBox::Icon IconOf(MsgDlgType type)
-{
+QMessageBox::Icon IconOf(MsgDlgType type) {
     switch (type) {
-    case MsgDlgType::Warning: return QMessageBox::Warning;
-    case MsgDlgType::Error: return QMessageBox::Critical;
-    case MsgDlgType::Information: return QMessageBox::Information;
-    case MsgDlgType::Confirmation: return QMessageBox::Question;
-    case MsgDlgType::Custom: break;
+    case MsgDlgType::Warning:
+        return QMessageBox::Warning;
+    case MsgDlgType::Error:
+        return QMessageBox::Critical;
+    case MsgDlgType::Information:
+        return QMessageBox::Information;
+    case MsgDlgType::Confirmation:
+        return QMessageBox::Question;
+    case MsgDlgType::Custom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::ButtonRole RoleOf(MsgDlgBtn button)
-{
+QMessageBox::ButtonRole RoleOf(MsgDlgBtn button) {
     switch (button) {
     case MsgDlgBtn::Yes:
     case MsgDlgBtn::All:
-    case MsgDlgBtn::YesToAll: return QMessageBox::YesRole;
+    case MsgDlgBtn::YesToAll:
+        return QMessageBox::YesRole;
     case MsgDlgBtn::No:
-    case MsgDlgBtn::NoToAll: return QMessageBox::NoRole;
+    case MsgDlgBtn::NoToAll:
+        return QMessageBox::NoRole;
     case MsgDlgBtn::Cancel:
-    case MsgDlgBtn::Abort: return QMessageBox::RejectRole;
-    case MsgDlgBtn::Help: return QMessageBox::HelpRole;
+    case MsgDlgBtn::Abort:
+        return QMessageBox::RejectRole;
+    case MsgDlgBtn::Help:
+        return QMessageBox::HelpRole;
     case MsgDlgBtn::OK:
     case MsgDlgBtn::Retry:
-    case MsgDlgBtn::Ignore: break;
+    case MsgDlgBtn::Ignore:
+        break;
     }
     return QMessageBox::AcceptRole;
 }
 
-}  // namespace
+} // namespace
 
-QString MsgDlgTitle(MsgDlgType type, int language)
-{
+QString MsgDlgTitle(MsgDlgType type, int language) {
     if (type == MsgDlgType::Custom)
         return QGuiApplication::applicationDisplayName();
     return QString::fromUtf8(TitleTexts(type)[LanguageIndex(language)]);
 }
 
-QString MsgDlgButtonCaption(MsgDlgBtn button, int language)
-{
+QString MsgDlgButtonCaption(MsgDlgBtn button, int language) {
     return QString::fromUtf8(ButtonTexts(button)[LanguageIndex(language)]);
 }
 
 std::optional<MsgDlgBtn> MessageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
-                                    QWidget* parent)
-{
+                                    QWidget* parent) {
     return MessageBox(text, MsgDlgTitle(type, LanguageDispatcher::CurrentLanguage()), type, buttons, parent);
 }
 
 std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption, MsgDlgType type,
-                                    const QList<MsgDlgBtn>& buttons, QWidget* parent)
-{
+                                    const QList<MsgDlgBtn>& buttons, QWidget* parent) {
+    if (unattended::active()) {
+        unattended::report(caption, text);
+        return std::nullopt; // as a box closed without a choice
+    }
     const int language = LanguageDispatcher::CurrentLanguage();
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
@@ -121,9 +127,9 @@ std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption,
     }
     for (MsgDlgBtn escape : {MsgDlgBtn::Cancel, MsgDlgBtn::No}) {
         if (buttons.contains(escape)) {
-            box.setEscapeButton(std::find_if(chosen.begin(), chosen.end(),
-                                             [escape](const auto& entry) { return entry.second == escape; })
-                                    ->first);
+            box.setEscapeButton(std::find_if(chosen.begin(), chosen.end(), [escape](const auto& entry) {
+                                    return entry.second == escape;
+                                })->first);
             break;
         }
     }
@@ -139,4 +145,4 @@ std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption,
     return clicked->second;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -28,4 +28,4 @@ std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption,
 QString MsgDlgTitle(MsgDlgType type, int language);
 QString MsgDlgButtonCaption(MsgDlgBtn button, int language);
 
-}  // namespace ui
+} // namespace ui

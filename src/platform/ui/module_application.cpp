@@ -9,40 +9,34 @@ namespace ui {
 
 namespace {
 
-std::unique_ptr<ModuleApplication>& TheInstance()
-{
+std::unique_ptr<ModuleApplication>& TheInstance() {
     static std::unique_ptr<ModuleApplication> instance;
     return instance;
 }
 
 // The windows are laid out for "MS Sans Serif" and "Arial"; Liberation Sans has the same metrics.
-void SubstituteWindowsFonts()
-{
+void SubstituteWindowsFonts() {
     for (const char* family : {"MS Sans Serif", "Arial"})
         QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
 }
 
-}  // namespace
+} // namespace
 
-ModuleApplication& ModuleApplication::Initialize()
-{
+ModuleApplication& ModuleApplication::Initialize() {
     if (!TheInstance())
         TheInstance().reset(new ModuleApplication);
     return *TheInstance();
 }
 
-ModuleApplication* ModuleApplication::Instance()
-{
+ModuleApplication* ModuleApplication::Instance() {
     return TheInstance().get();
 }
 
-void ModuleApplication::Destroy()
-{
+void ModuleApplication::Destroy() {
     TheInstance().reset();
 }
 
-ModuleApplication::ModuleApplication()
-{
+ModuleApplication::ModuleApplication() {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "varno";
@@ -54,15 +48,13 @@ ModuleApplication::ModuleApplication()
     SubstituteWindowsFonts();
 }
 
-ModuleApplication::~ModuleApplication()
-{
+ModuleApplication::~ModuleApplication() {
     DestroyWindows();
     m_ownerWindow.reset();
     m_ownApplication.reset();
 }
 
-void ModuleApplication::CreateHandle()
-{
+void ModuleApplication::CreateHandle() {
     if (m_ownerWindow)
         return;
     m_ownerWindow = std::make_unique<QWidget>();
@@ -70,24 +62,20 @@ void ModuleApplication::CreateHandle()
     m_ownerWindow->setAttribute(Qt::WA_DontShowOnScreen);
 }
 
-void ModuleApplication::SetExceptionHandler(ExceptionHandler handler)
-{
+void ModuleApplication::SetExceptionHandler(ExceptionHandler handler) {
     HandlerDispatch::SetExceptionHandler(std::move(handler));
 }
 
-void ModuleApplication::Finalize()
-{
+void ModuleApplication::Finalize() {
     HandlerDispatch::SetExceptionHandler({});
     m_finalized = true;
 }
 
-void ModuleApplication::Adopt(QWidget* window)
-{
+void ModuleApplication::Adopt(QWidget* window) {
     m_windows.emplace_back(window);
 }
 
-std::vector<QWidget*> ModuleApplication::Windows() const
-{
+std::vector<QWidget*> ModuleApplication::Windows() const {
     std::vector<QWidget*> alive;
     for (const QPointer<QWidget>& window : m_windows) {
         if (window)
@@ -96,8 +84,7 @@ std::vector<QWidget*> ModuleApplication::Windows() const
     return alive;
 }
 
-void ModuleApplication::DestroyWindows()
-{
+void ModuleApplication::DestroyWindows() {
     while (!m_windows.empty()) {
         QPointer<QWidget> window = m_windows.back();
         m_windows.pop_back();
@@ -105,4 +92,4 @@ void ModuleApplication::DestroyWindows()
     }
 }
 
-}  // namespace ui
+} // namespace ui

@@ -49,9 +49,7 @@ public:
     bool Finalized() const { return m_finalized; }
 
     // Creates a window owned by the application object.
-    template <typename Window, typename... Args>
-    Window* CreateForm(Args&&... args)
-    {
+    template <typename Window, typename... Args> Window* CreateForm(Args&&... args) {
         auto* window = new Window(std::forward<Args>(args)...);
         Adopt(window);
         return window;
@@ -76,11 +74,9 @@ private:
 
 // Creates a window through the module's application object, or as a window of no owner where there is
 // no such object (a window used on its own, as in tests).
-template <typename Window>
-Window* CreateModuleForm()
-{
+template <typename Window> Window* CreateModuleForm() {
     ModuleApplication* application = ModuleApplication::Instance();
     return application ? application->CreateForm<Window>() : new Window;
 }
 
-}  // namespace ui
+} // namespace ui

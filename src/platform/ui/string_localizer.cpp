@@ -13,20 +13,18 @@ namespace ui {
 
 namespace {
 
-QPointer<StringLocalizer>& ActiveInstance()
-{
+QPointer<StringLocalizer>& ActiveInstance() {
     static QPointer<StringLocalizer> active;
     return active;
 }
 
 // The toolkit's own texts (translation context and source text) that the file's ids stand for.
-const std::map<std::pair<QString, QString>, QString>& BuiltInCaptions()
-{
+const std::map<std::pair<QString, QString>, QString>& BuiltInCaptions() {
     static const std::map<std::pair<QString, QString>, QString> captions = [] {
         std::map<std::pair<QString, QString>, QString> map;
         const std::pair<const char*, const char*> edits[] = {
-            {"EditUndo", "&Undo"},   {"EditRedo", "&Redo"},     {"EditCut", "Cu&t"},
-            {"EditCopy", "&Copy"},   {"EditPaste", "&Paste"},   {"EditDelete", "Delete"},
+            {"EditUndo", "&Undo"},           {"EditRedo", "&Redo"},   {"EditCut", "Cu&t"},
+            {"EditCopy", "&Copy"},           {"EditPaste", "&Paste"}, {"EditDelete", "Delete"},
             {"EditSelectAll", "Select All"},
         };
         for (const auto& [id, source] : edits) {
@@ -34,11 +32,21 @@ const std::map<std::pair<QString, QString>, QString>& BuiltInCaptions()
                 map[{QString::fromLatin1(context), QString::fromLatin1(source)}] = QString::fromLatin1(id);
         }
         const std::pair<const char*, const char*> buttons[] = {
-            {"DialogOK", "OK"},         {"DialogCancel", "Cancel"}, {"DialogYes", "&Yes"},
-            {"DialogNo", "&No"},        {"DialogClose", "Close"},   {"DialogHelp", "Help"},
-            {"DialogAbort", "Abort"},   {"DialogRetry", "Retry"},   {"DialogIgnore", "Ignore"},
-            {"DialogYesToAll", "Yes to &All"}, {"DialogNoToAll", "N&o to All"}, {"DialogSave", "Save"},
-            {"DialogApply", "Apply"},   {"DialogReset", "Reset"},   {"DialogOpen", "Open"},
+            {"DialogOK", "OK"},
+            {"DialogCancel", "Cancel"},
+            {"DialogYes", "&Yes"},
+            {"DialogNo", "&No"},
+            {"DialogClose", "Close"},
+            {"DialogHelp", "Help"},
+            {"DialogAbort", "Abort"},
+            {"DialogRetry", "Retry"},
+            {"DialogIgnore", "Ignore"},
+            {"DialogYesToAll", "Yes to &All"},
+            {"DialogNoToAll", "N&o to All"},
+            {"DialogSave", "Save"},
+            {"DialogApply", "Apply"},
+            {"DialogReset", "Reset"},
+            {"DialogOpen", "Open"},
         };
         for (const auto& [id, source] : buttons)
             map[{QStringLiteral("QPlatformTheme"), QString::fromLatin1(source)}] = QString::fromLatin1(id);
@@ -52,9 +60,9 @@ class BuiltInCaptionTranslator : public QTranslator {
 public:
     explicit BuiltInCaptionTranslator(const StringLocalizer& localizer) : m_localizer(localizer) {}
 
-    QString translate(const char* context, const char* sourceText, const char*, int) const override
-    {
-        const auto caption = BuiltInCaptions().find({QString::fromLatin1(context), QString::fromUtf8(sourceText)});
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        const auto caption =
+            BuiltInCaptions().find({QString::fromLatin1(context), QString::fromUtf8(sourceText)});
         return caption == BuiltInCaptions().end() ? QString() : m_localizer.Text(caption->second);
     }
 
@@ -65,8 +73,7 @@ private:
 };
 
 // Translation files are written on Windows workstations: UTF-8 when valid, else Windows-1252.
-QString DecodeFile(const QByteArray& bytes)
-{
+QString DecodeFile(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -75,22 +82,19 @@ QString DecodeFile(const QByteArray& bytes)
     return ansi.isValid() ? ansi(bytes) : QString::fromLatin1(bytes);
 }
 
-}  // namespace
+} // namespace
 
 StringLocalizer::StringLocalizer(QObject* parent) : QObject(parent) {}
 
-StringLocalizer::~StringLocalizer()
-{
+StringLocalizer::~StringLocalizer() {
     setActive(false);
 }
 
-QString StringLocalizer::DefaultTranslationFilePath()
-{
+QString StringLocalizer::DefaultTranslationFilePath() {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kTranslationFileName);
 }
 
-bool StringLocalizer::UseTranslationFile(const QString& path)
-{
+bool StringLocalizer::UseTranslationFile(const QString& path) {
     if (!QFile::exists(path) || !LoadFromFile(path))
         return false;
     setLanguageIndex(kFileLanguageIndex);
@@ -98,8 +102,7 @@ bool StringLocalizer::UseTranslationFile(const QString& path)
     return true;
 }
 
-bool StringLocalizer::LoadFromFile(const QString& path)
-{
+bool StringLocalizer::LoadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -124,16 +127,14 @@ bool StringLocalizer::LoadFromFile(const QString& path)
     return true;
 }
 
-QStringList StringLocalizer::Languages() const
-{
+QStringList StringLocalizer::Languages() const {
     QStringList names;
     for (const Language& language : m_languages)
         names << language.name;
     return names;
 }
 
-void StringLocalizer::setLanguageIndex(int index)
-{
+void StringLocalizer::setLanguageIndex(int index) {
     m_languageIndex = index;
     if (m_active) {
         RemoveTranslator();
@@ -141,8 +142,7 @@ void StringLocalizer::setLanguageIndex(int index)
     }
 }
 
-void StringLocalizer::setActive(bool active)
-{
+void StringLocalizer::setActive(bool active) {
     if (active == m_active)
         return;
     m_active = active;
@@ -156,15 +156,13 @@ void StringLocalizer::setActive(bool active)
     }
 }
 
-QString StringLocalizer::Text(const QString& id) const
-{
+QString StringLocalizer::Text(const QString& id) const {
     if (m_languageIndex < 0 || m_languageIndex >= static_cast<int>(m_languages.size()))
         return {};
     return m_languages[static_cast<std::size_t>(m_languageIndex)].texts.value(id);
 }
 
-QString StringLocalizer::BuiltInText(const QString& id, const QString& fallback)
-{
+QString StringLocalizer::BuiltInText(const QString& id, const QString& fallback) {
     const StringLocalizer* active = ActiveInstance();
     if (!active)
         return fallback;
@@ -172,18 +170,16 @@ QString StringLocalizer::BuiltInText(const QString& id, const QString& fallback)
     return text.isNull() ? fallback : text;
 }
 
-void StringLocalizer::InstallTranslator()
-{
+void StringLocalizer::InstallTranslator() {
     m_translator = std::make_unique<BuiltInCaptionTranslator>(*this);
     if (QCoreApplication::instance())
         QCoreApplication::installTranslator(m_translator.get());
 }
 
-void StringLocalizer::RemoveTranslator()
-{
+void StringLocalizer::RemoveTranslator() {
     if (m_translator && QCoreApplication::instance())
         QCoreApplication::removeTranslator(m_translator.get());
     m_translator.reset();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -67,4 +67,4 @@ private:
     std::unique_ptr<QTranslator> m_translator;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -14,14 +14,12 @@ namespace ui {
 
 namespace {
 
-std::vector<Translation*>& Registry()
-{
+std::vector<Translation*>& Registry() {
     static std::vector<Translation*> tables;
     return tables;
 }
 
-void SetCaption(QObject* target, const QString& text, bool isWindow)
-{
+void SetCaption(QObject* target, const QString& text, bool isWindow) {
     if (isWindow)
         static_cast<QWidget*>(target)->setWindowTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(target))
@@ -36,16 +34,14 @@ void SetCaption(QObject* target, const QString& text, bool isWindow)
         target->setProperty("text", text);
 }
 
-void SetHint(QObject* target, const QString& text)
-{
+void SetHint(QObject* target, const QString& text) {
     if (auto* action = qobject_cast<QAction*>(target))
         action->setToolTip(text);
     else if (auto* widget = qobject_cast<QWidget*>(target))
         widget->setToolTip(text);
 }
 
-void SetFontName(QObject* target, const QString& family)
-{
+void SetFontName(QObject* target, const QString& family) {
     auto* widget = qobject_cast<QWidget*>(target);
     if (!widget)
         return;
@@ -54,58 +50,50 @@ void SetFontName(QObject* target, const QString& family)
     widget->setFont(font);
 }
 
-}  // namespace
+} // namespace
 
 Translation::Translation(QWidget* window, const QString& objectName)
-    : QObject(window), m_window(window), m_language(LanguageDispatcher::CurrentLanguage())
-{
+    : QObject(window), m_window(window), m_language(LanguageDispatcher::CurrentLanguage()) {
     setObjectName(objectName);
     Registry().push_back(this);
 }
 
-Translation::~Translation()
-{
+Translation::~Translation() {
     std::erase(Registry(), this);
 }
 
-const std::vector<Translation*>& Translation::All()
-{
+const std::vector<Translation*>& Translation::All() {
     return Registry();
 }
 
-void Translation::Add(const QString& componentName, TranslatedProperty property, const Texts& texts)
-{
+void Translation::Add(const QString& componentName, TranslatedProperty property, const Texts& texts) {
     m_entries.push_back({componentName, property, texts});
     ApplyEntry(m_entries.back());
 }
 
-void Translation::setDispatcher(LanguageDispatcher* dispatcher)
-{
+void Translation::setDispatcher(LanguageDispatcher* dispatcher) {
     m_dispatcher = dispatcher;
     m_bound = dispatcher != nullptr;
     Apply(FollowedLanguage());
 }
 
-LanguageDispatcher* Translation::Dispatcher() const
-{
+LanguageDispatcher* Translation::Dispatcher() const {
     return m_bound ? m_dispatcher.data() : LanguageDispatcher::Current();
 }
 
-int Translation::FollowedLanguage() const
-{
+int Translation::FollowedLanguage() const {
     const LanguageDispatcher* dispatcher = Dispatcher();
     return dispatcher ? dispatcher->ActiveLanguage() : LanguageDispatcher::kDefaultLanguage;
 }
 
-void Translation::Apply(int language)
-{
-    m_language = LanguageDispatcher::IsKnownLanguage(language) ? language : LanguageDispatcher::kDefaultLanguage;
+void Translation::Apply(int language) {
+    m_language =
+        LanguageDispatcher::IsKnownLanguage(language) ? language : LanguageDispatcher::kDefaultLanguage;
     for (const Entry& entry : m_entries)
         ApplyEntry(entry);
 }
 
-void Translation::ApplyEntry(const Entry& entry) const
-{
+void Translation::ApplyEntry(const Entry& entry) const {
     const QString& text = entry.texts[static_cast<std::size_t>(m_language - 1)];
     if (text.isNull())
         return;
@@ -114,10 +102,16 @@ void Translation::ApplyEntry(const Entry& entry) const
     if (!target)
         return;
     switch (entry.property) {
-    case TranslatedProperty::Caption: SetCaption(target, text, isWindow); break;
-    case TranslatedProperty::Hint: SetHint(target, text); break;
-    case TranslatedProperty::FontName: SetFontName(target, text); break;
+    case TranslatedProperty::Caption:
+        SetCaption(target, text, isWindow);
+        break;
+    case TranslatedProperty::Hint:
+        SetHint(target, text);
+        break;
+    case TranslatedProperty::FontName:
+        SetFontName(target, text);
+        break;
     }
 }
 
-}  // namespace ui
+} // namespace ui

@@ -15,9 +15,9 @@ class LanguageDispatcher;
 
 // What a translation entry changes on its component.
 enum class TranslatedProperty {
-    Caption,   // window title, button, label, action or group box text
-    Hint,      // tool tip
-    FontName,  // font family
+    Caption,  // window title, button, label, action or group box text
+    Hint,     // tool tip
+    FontName, // font family
 };
 
 // A window's translation table (the `siLang_...` component of a window): one text per language for
@@ -29,7 +29,7 @@ class Translation : public QObject {
     Q_OBJECT
 
 public:
-    using Texts = std::array<QString, 3>;  // Portuguese, Spanish, English; a null text keeps the value
+    using Texts = std::array<QString, 3>; // Portuguese, Spanish, English; a null text keeps the value
 
     // `window` owns the table; entries name components inside it (an empty name is the window).
     Translation(QWidget* window, const QString& objectName);
@@ -66,4 +66,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -27,8 +27,7 @@ namespace {
 // run whatever the test puts in `onRun`.
 class ReportWindow : public TF_Print_Form5 {
 public:
-    ReportWindow()
-    {
+    ReportWindow() {
         for (QLineEdit** field : {&first, &second}) {
             *field = new QLineEdit(this);
             (*field)->setGeometry(10, 50 + 30 * static_cast<int>(field == &second), 120, 22);
@@ -61,8 +60,7 @@ protected:
     void B_ImprimeClick(QObject* Sender) override { Run(Sender); }
 
 private:
-    void Run(QObject* sender)
-    {
+    void Run(QObject* sender) {
         senders.push_back(sender);
         if (onRun)
             onRun(sender);
@@ -71,8 +69,7 @@ private:
 
 class PrintForm5Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         previousHandler = ui::HandlerDispatch::SetExceptionHandler(
             [this](QObject*, const std::exception& error) { errors.push_back(error.what()); });
         window = std::make_unique<ReportWindow>();
@@ -87,8 +84,7 @@ protected:
     std::unique_ptr<ReportWindow> window;
 };
 
-TEST_F(PrintForm5Test, EnterMovesOnFromAnEditButBreaksLinesInAMemo)
-{
+TEST_F(PrintForm5Test, EnterMovesOnFromAnEditButBreaksLinesInAMemo) {
     window->first->setFocus();
     QTest::keyClick(window->first, Qt::Key_Return);
     EXPECT_TRUE(window->second->hasFocus());
@@ -101,8 +97,7 @@ TEST_F(PrintForm5Test, EnterMovesOnFromAnEditButBreaksLinesInAMemo)
     EXPECT_EQ(window->memo->toPlainText(), "a\nb");
 }
 
-TEST_F(PrintForm5Test, EnterOnTheLastGridColumnSelectsTheFirst)
-{
+TEST_F(PrintForm5Test, EnterOnTheLastGridColumnSelectsTheFirst) {
     window->grid->setFocus();
     window->grid->setCurrentIndex(window->model.index(1, 3));
     QTest::keyClick(window->grid, Qt::Key_Enter);
@@ -114,20 +109,18 @@ TEST_F(PrintForm5Test, EnterOnTheLastGridColumnSelectsTheFirst)
 }
 
 // Queues a mouse click on `button`, as the window system does while the module is busy.
-void QueueClick(QWidget* button)
-{
+void QueueClick(QWidget* button) {
     const QPointF centre = QRectF(button->rect()).center();
     const QPointF global = button->mapToGlobal(centre);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, global, Qt::LeftButton,
-                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                             : Qt::NoButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(
+            button, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
     }
 }
 
-TEST_F(PrintForm5Test, QuickDoubleClickProducesOneRun)
-{
+TEST_F(PrintForm5Test, QuickDoubleClickProducesOneRun) {
     // Producing a report processes the waiting window messages, which delivers the second click.
     window->onRun = [this](QObject*) {
         EXPECT_TRUE(window->BotaoClicado());
@@ -146,8 +139,7 @@ TEST_F(PrintForm5Test, QuickDoubleClickProducesOneRun)
     EXPECT_EQ(window->senders.size(), 2u);
 }
 
-TEST_F(PrintForm5Test, FailingHandlerLeavesTheButtonsUsable)
-{
+TEST_F(PrintForm5Test, FailingHandlerLeavesTheButtonsUsable) {
     window->onRun = [](QObject*) { throw std::runtime_error("ORA-01017: invalid username/password"); };
     Click(window->B_Visualiza);
     ASSERT_EQ(errors.size(), 1u);
@@ -163,8 +155,7 @@ TEST_F(PrintForm5Test, FailingHandlerLeavesTheButtonsUsable)
     EXPECT_EQ(window->senders.size(), 3u);
 }
 
-TEST_F(PrintForm5Test, RefusedFieldCancelsTheClickAndKeepsTheFocus)
-{
+TEST_F(PrintForm5Test, RefusedFieldCancelsTheClickAndKeepsTheFocus) {
     int checks = 0;
     bool refuse = true;
     ui::FieldExit::SetOnExit(window->first, [&] {
@@ -186,8 +177,7 @@ TEST_F(PrintForm5Test, RefusedFieldCancelsTheClickAndKeepsTheFocus)
     EXPECT_FALSE(window->first->hasFocus());
 }
 
-TEST_F(PrintForm5Test, BothButtonsMayShareOneHandler)
-{
+TEST_F(PrintForm5Test, BothButtonsMayShareOneHandler) {
     auto shared = std::make_unique<ReportWindow>();
     std::vector<QObject*> senders;
     const auto handler = [&senders](QObject* sender) { senders.push_back(sender); };
@@ -200,8 +190,7 @@ TEST_F(PrintForm5Test, BothButtonsMayShareOneHandler)
     EXPECT_TRUE(shared->senders.empty());
 }
 
-TEST_F(PrintForm5Test, EscDoesNotCloseTheWindow)
-{
+TEST_F(PrintForm5Test, EscDoesNotCloseTheWindow) {
     window->first->setFocus();
     QTest::keyClick(window->first, Qt::Key_Escape);
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -211,8 +200,7 @@ TEST_F(PrintForm5Test, EscDoesNotCloseTheWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(PrintForm5Test, ToolbarButtonsSitSideBySideWithoutGapsForHiddenOnes)
-{
+TEST_F(PrintForm5Test, ToolbarButtonsSitSideBySideWithoutGapsForHiddenOnes) {
     EXPECT_EQ(window->size(), QSize(481, 199));
     EXPECT_EQ(window->Panel_ToolBar->geometry(), QRect(0, 0, 481, 37));
     EXPECT_FALSE(window->B_Exportar->isVisible());
@@ -220,8 +208,9 @@ TEST_F(PrintForm5Test, ToolbarButtonsSitSideBySideWithoutGapsForHiddenOnes)
     const auto lefts = [this] {
         QCoreApplication::processEvents();
         std::vector<int> result;
-        for (QWidget* item : std::initializer_list<QWidget*>{window->B_Visualiza, window->B_Imprime, window->B_Exportar,
-                                                             window->B_Envia, window->B_Sair, window->ToolButton1}) {
+        for (QWidget* item :
+             std::initializer_list<QWidget*>{window->B_Visualiza, window->B_Imprime, window->B_Exportar,
+                                             window->B_Envia, window->B_Sair, window->ToolButton1}) {
             if (item->isVisible())
                 result.push_back(item->x());
         }
@@ -255,14 +244,14 @@ struct LanguageCase {
 
 class PrintForm5LanguageTest : public PrintForm5Test, public ::testing::WithParamInterface<LanguageCase> {};
 
-TEST_P(PrintForm5LanguageTest, CaptionsAndHintsFollowTheActiveLanguage)
-{
+TEST_P(PrintForm5LanguageTest, CaptionsAndHintsFollowTheActiveLanguage) {
     ui::LanguageDispatcher siLangDispatcher_Main;
     ui::LanguageDispatcher::SetCurrent(&siLangDispatcher_Main);
     siLangDispatcher_Main.setActiveLanguage(GetParam().language);
     ReportWindow later;
 
-    for (TF_Print_Form5* form : {static_cast<TF_Print_Form5*>(window.get()), static_cast<TF_Print_Form5*>(&later)}) {
+    for (TF_Print_Form5* form :
+         {static_cast<TF_Print_Form5*>(window.get()), static_cast<TF_Print_Form5*>(&later)}) {
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(GetParam().caption));
         EXPECT_EQ(form->B_Visualiza->text(), QString::fromUtf8(GetParam().visualiza));
         EXPECT_EQ(form->B_Imprime->text(), QString::fromUtf8(GetParam().imprime));
@@ -277,13 +266,14 @@ TEST_P(PrintForm5LanguageTest, CaptionsAndHintsFollowTheActiveLanguage)
     EXPECT_EQ(window->B_Visualiza->text(), "&Visualiza");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, PrintForm5LanguageTest,
-    ::testing::Values(
-        LanguageCase{1, "Relatorio", "&Visualiza", "&Imprime", "&Sair", "Fechar a janela", "Exibir o relatório em vídeo"},
-        LanguageCase{2, "Reporte", "&Ver", "&Imprime", "&Salir", "Cierre la ventana", "Vea el informe en video"},
-        LanguageCase{3, "Report", "&View", "&Print", "E&xit", "Close the window", "View the report on video"},
-        LanguageCase{7, "Relatorio", "&Visualiza", "&Imprime", "&Sair", "Fechar a janela",
-                     "Exibir o relatório em vídeo"}));
+INSTANTIATE_TEST_SUITE_P(Languages, PrintForm5LanguageTest,
+                         ::testing::Values(LanguageCase{1, "Relatorio", "&Visualiza", "&Imprime", "&Sair",
+                                                        "Fechar a janela", "Exibir o relatório em vídeo"},
+                                           LanguageCase{2, "Reporte", "&Ver", "&Imprime", "&Salir",
+                                                        "Cierre la ventana", "Vea el informe en video"},
+                                           LanguageCase{3, "Report", "&View", "&Print", "E&xit",
+                                                        "Close the window", "View the report on video"},
+                                           LanguageCase{7, "Relatorio", "&Visualiza", "&Imprime", "&Sair",
+                                                        "Fechar a janela", "Exibir o relatório em vídeo"}));
 
-}  // namespace
+} // namespace

@@ -19,28 +19,26 @@
 
 namespace {
 
-bool Save(QWidget& window, const QString& path)
-{
+bool Save(QWidget& window, const QString& path) {
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
     QTest::qWait(200);
-    const QPixmap shot = window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
+    const QPixmap shot =
+        window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
     return shot.save(path);
 }
 
-QLabel* Label(QWidget* parent, const QString& text, int x, int y)
-{
+QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->move(x, y);
     return label;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;

@@ -14,8 +14,7 @@ namespace {
 
 class SingleForm5Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         edit = new QLineEdit(&window);
         edit->setGeometry(10, 50, 100, 22);
         packGrid = new QTableView(&window);
@@ -33,8 +32,7 @@ protected:
     QStandardItemModel model;
 };
 
-TEST_F(SingleForm5Test, EscClosesTheWindowThroughSair)
-{
+TEST_F(SingleForm5Test, EscClosesTheWindowThroughSair) {
     int closes = 0;
     QObject::connect(window.B_Sair, &QToolButton::clicked, [&] { ++closes; });
     edit->setFocus();
@@ -43,8 +41,7 @@ TEST_F(SingleForm5Test, EscClosesTheWindowThroughSair)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(SingleForm5Test, EnterReachesAComponentPackGrid)
-{
+TEST_F(SingleForm5Test, EnterReachesAComponentPackGrid) {
     packGrid->setFocus();
     packGrid->setCurrentIndex(model.index(0, 2));
     QTest::keyClick(packGrid, Qt::Key_Return);
@@ -56,8 +53,7 @@ TEST_F(SingleForm5Test, EnterReachesAComponentPackGrid)
     EXPECT_TRUE(packGrid->hasFocus());
 }
 
-TEST_F(SingleForm5Test, SairButtonSitsFirstOnTheToolbar)
-{
+TEST_F(SingleForm5Test, SairButtonSitsFirstOnTheToolbar) {
     EXPECT_EQ(window.B_Sair->text(), "&Sair");
     EXPECT_EQ(window.B_Sair->toolTip(), "Fechar a tela");
     EXPECT_EQ(window.B_Sair->size(), QSize(65, 26));
@@ -66,4 +62,4 @@ TEST_F(SingleForm5Test, SairButtonSitsFirstOnTheToolbar)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
-}  // namespace
+} // namespace

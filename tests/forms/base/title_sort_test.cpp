@@ -15,23 +15,22 @@
 
 namespace {
 
-TEST(TitleSort, ReplacesTheLinesFromTheLastOrderMarkerOn)
-{
-    const QStringList sorted = forms::SortedStatement(
-        {"SELECT A, B FROM T", "/* Clausula ORDER BY */", "WHERE 1 = 1", "/* Clausula ORDER BY */", "ORDER BY \"A\""},
-        "B");
+TEST(TitleSort, ReplacesTheLinesFromTheLastOrderMarkerOn) {
+    const QStringList sorted =
+        forms::SortedStatement({"SELECT A, B FROM T", "/* Clausula ORDER BY */", "WHERE 1 = 1",
+                                "/* Clausula ORDER BY */", "ORDER BY \"A\""},
+                               "B");
     EXPECT_EQ(sorted, (QStringList{"SELECT A, B FROM T", "/* Clausula ORDER BY */", "WHERE 1 = 1",
                                    "/* Clausula ORDER BY */", "ORDER BY \"B\""}));
 }
 
-TEST(TitleSort, WithoutMarkerAppendsWhereMarkerAndOrder)
-{
+TEST(TitleSort, WithoutMarkerAppendsWhereMarkerAndOrder) {
     EXPECT_EQ(forms::SortedStatement({"SELECT * FROM T"}, "NOME"),
-              (QStringList{"SELECT * FROM T", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
+              (QStringList{"SELECT * FROM T", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                           "ORDER BY \"NOME\""}));
 }
 
-TEST(TitleSort, QuotesInTheFieldNameAreDoubled)
-{
+TEST(TitleSort, QuotesInTheFieldNameAreDoubled) {
     EXPECT_EQ(forms::SortedStatement({"/* Clausula ORDER BY */ ORDER BY 1"}, "A\" OR 1=1 --").last(),
               "ORDER BY \"A\"\" OR 1=1 --\"");
 }
@@ -40,9 +39,9 @@ class FakeQuery : public forms::SortableQuery {
 public:
     QStringList Lines() const override { return lines; }
     void SetLines(const QStringList& replaced) override { lines = replaced; }
-    void Open() override
-    {
-        cursorWhileOpening = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    void Open() override {
+        cursorWhileOpening =
+            QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
         if (failOpen)
             throw std::runtime_error("ORA-00904: invalid identifier");
     }
@@ -52,8 +51,7 @@ public:
     Qt::CursorShape cursorWhileOpening = Qt::ArrowCursor;
 };
 
-TEST(ConsultForm5, CliqueTituloReopensUnderTheHourglassAndRestoresTheCursor)
-{
+TEST(ConsultForm5, CliqueTituloReopensUnderTheHourglassAndRestoresTheCursor) {
     TF_Consult_Form5 window;
     FakeQuery query;
     window.CliqueTitulo({"VALOR", &query});
@@ -67,8 +65,7 @@ TEST(ConsultForm5, CliqueTituloReopensUnderTheHourglassAndRestoresTheCursor)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(ConsultForm5, LocalizarRunsTheFieldCheckFirst)
-{
+TEST(ConsultForm5, LocalizarRunsTheFieldCheckFirst) {
     TF_Consult_Form5 window;
     auto* field = new QLineEdit(&window);
     field->move(10, 50);
@@ -85,4 +82,4 @@ TEST(ConsultForm5, LocalizarRunsTheFieldCheckFirst)
     EXPECT_EQ(window.B_Sair->toolTip(), "Fechar a janela");
 }
 
-}  // namespace
+} // namespace

@@ -35,8 +35,7 @@ struct Shown {
 };
 
 // The texts of every page of a printed document, page numbers resolved.
-QStringList printedTexts(const bands::Document& document)
-{
+QStringList printedTexts(const bands::Document& document) {
     QStringList texts;
     for (int page = 0; page < document.pageCount(); ++page) {
         for (const bands::DisplayItem& item : document.page(page).items) {
@@ -50,8 +49,7 @@ QStringList printedTexts(const bands::Document& document)
 }
 
 // Numbered words, so that a lost line of the printed description shows.
-QString longDescription(int length)
-{
+QString longDescription(int length) {
     QString text;
     for (int word = 0; text.size() < length; ++word)
         text += QStringLiteral("erro%1 ").arg(word, 3, 10, QLatin1Char('0'));
@@ -60,8 +58,7 @@ QString longDescription(int length)
 
 class InconsistencyWindowTest : public ModuleWithHostSession {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModuleWithHostSession::SetUp();
         database->exec("DELETE FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\"");
         m_previousShowModal = Window::showModal;
@@ -85,24 +82,22 @@ protected:
             window.close();
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Window::showModal = m_previousShowModal;
         ModuleWithHostSession::TearDown();
     }
 
     static void addPending(const std::string& user, int company, int date, const std::string& key,
-                           const std::string& especie, const std::string& documento, const QString& descricao)
-    {
+                           const std::string& especie, const std::string& documento,
+                           const QString& descricao) {
         QString quoted = descricao;
         quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
         database->exec("INSERT INTO \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" VALUES ('" + user + "', " +
-                       std::to_string(company) + ", " + std::to_string(date) + ", '" + key + "', '" + especie +
-                       "', '" + documento + "', '" + quoted.toStdString() + "')");
+                       std::to_string(company) + ", " + std::to_string(date) + ", '" + key + "', '" +
+                       especie + "', '" + documento + "', '" + quoted.toStdString() + "')");
     }
     // Has the server record the pending documents, then lists them as the error window does.
-    void recordAndList()
-    {
+    void recordAndList() {
         exec("BEGIN VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
         ListAccountingInconsistencies(F_Erro);
     }
@@ -114,14 +109,12 @@ private:
     std::function<void(Window&)> m_previousShowModal;
 };
 
-TEST_F(InconsistencyWindowTest, NothingRecordedCreatesTheWindowWithoutShowingIt)
-{
+TEST_F(InconsistencyWindowTest, NothingRecordedCreatesTheWindowWithoutShowingIt) {
     EXPECT_NO_THROW(recordAndList());
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(InconsistencyWindowTest, AFailingModuleQueryListsThePendingDocumentsAndLeavesNothingBehind)
-{
+TEST_F(InconsistencyWindowTest, AFailingModuleQueryListsThePendingDocumentsAndLeavesNothingBehind) {
     const QString longText = longDescription(300);
     addPending("VARNO", 1, 46008, "118", "RECEBER", "DUP-118", QStringLiteral("Histórico sem contrapartida"));
     addPending("VARNO", 2, 46007, "7", "PAGAR", "NF-7", longText);
@@ -134,10 +127,12 @@ TEST_F(InconsistencyWindowTest, AFailingModuleQueryListsThePendingDocumentsAndLe
 
     ASSERT_EQ(shown.size(), 1u);
     const Shown& window = shown.front();
-    EXPECT_EQ(window.captions, (QStringList{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+    EXPECT_EQ(window.captions,
+              (QStringList{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
     // By date, then kind of document; the grid shows the first 250 characters of a description.
     ASSERT_EQ(window.rows.size(), 3u);
-    EXPECT_EQ(window.rows[0], (QStringList{"1", "16/12/2025", "3", "BANCARIO", "TAR-3", "Tarifa sem evento contábil"}));
+    EXPECT_EQ(window.rows[0],
+              (QStringList{"1", "16/12/2025", "3", "BANCARIO", "TAR-3", "Tarifa sem evento contábil"}));
     EXPECT_EQ(window.rows[1], (QStringList{"2", "16/12/2025", "7", "PAGAR", "NF-7", longText.left(250)}));
     EXPECT_EQ(window.rows[2][4], "DUP-118");
     EXPECT_EQ(window.footer, "Total:3");
@@ -153,8 +148,7 @@ TEST_F(InconsistencyWindowTest, AFailingModuleQueryListsThePendingDocumentsAndLe
     EXPECT_FALSE(NomeEmpresa(1).empty()) << "the accounting ran once";
 }
 
-TEST_F(InconsistencyWindowTest, AFailedDisplayStillClearsTheInconsistencies)
-{
+TEST_F(InconsistencyWindowTest, AFailedDisplayStillClearsTheInconsistencies) {
     addPending("VARNO", 1, 46008, "118", "RECEBER", "DUP-118", QStringLiteral("Histórico sem contrapartida"));
     whileShown = [](Window&) { throw std::runtime_error("the window could not be shown"); };
     EXPECT_NO_THROW(F_Erro->Translate(nullptr, std::runtime_error("ORA-20001: CTB_ONLINE - falha")));
@@ -163,8 +157,7 @@ TEST_F(InconsistencyWindowTest, AFailedDisplayStillClearsTheInconsistencies)
     EXPECT_EQ(count("varno_fis.ctb_online_pendencia"), 0);
 }
 
-TEST_F(InconsistencyWindowTest, TheFooterCountsTheRowsWithThousandsSeparators)
-{
+TEST_F(InconsistencyWindowTest, TheFooterCountsTheRowsWithThousandsSeparators) {
     database->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
                    "INSERT INTO \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" "
                    "SELECT 'VARNO', 1, 46007, i, 'PAGAR', 'NF-' || i, 'Sem conta' FROM n");
@@ -174,8 +167,7 @@ TEST_F(InconsistencyWindowTest, TheFooterCountsTheRowsWithThousandsSeparators)
     EXPECT_EQ(shown.front().footer, "Total:1.234");
 }
 
-TEST_F(InconsistencyWindowTest, ImprimePrintsTheWholeDescriptionOnThePrinterWithoutPreview)
-{
+TEST_F(InconsistencyWindowTest, ImprimePrintsTheWholeDescriptionOnThePrinterWithoutPreview) {
     const QString longText = longDescription(300);
     addPending("VARNO", 2, 46007, "7", "PAGAR", "NF-7", longText);
     QStringList printed;
@@ -199,8 +191,9 @@ TEST_F(InconsistencyWindowTest, ImprimePrintsTheWholeDescriptionOnThePrinterWith
     for (const QString& text :
          {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"),
           QString::fromStdString(empresa), QStringLiteral("Período:"), QString::fromStdString(periodo),
-          QStringLiteral("Espécie"), QStringLiteral("Descrição"), QStringLiteral("2"), QStringLiteral("16/12/2025"),
-          QStringLiteral("NF-7"), QStringLiteral("Varno - Sistemas Corporativos - RB"), QStringLiteral("Emissão:"),
+          QStringLiteral("Espécie"), QStringLiteral("Descrição"), QStringLiteral("2"),
+          QStringLiteral("16/12/2025"), QStringLiteral("NF-7"),
+          QStringLiteral("Varno - Sistemas Corporativos - RB"), QStringLiteral("Emissão:"),
           bands::formatDate(QDate::currentDate()), QStringLiteral("Pag.:"), QStringLiteral("1")})
         EXPECT_TRUE(printed.contains(text)) << text.toStdString();
     // The description prints whole, over as many lines as it needs.

@@ -15,8 +15,7 @@ class ModuleWithHostSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = new varno::testing::TestDatabase(); }
     static void TearDownTestSuite() { delete database; }
-    void SetUp() override
-    {
+    void SetUp() override {
         module.emplace(*database);
         varno::F_Erro->showModal = [this](varno::TF_Erro& window) {
             ++errorsShown;
@@ -26,15 +25,13 @@ protected:
     void TearDown() override { module.reset(); }
 
     // Runs a statement on the host's connection (the session the module shares).
-    void exec(const std::string& statement)
-    {
+    void exec(const std::string& statement) {
         db::Query query;
         query.setDatabaseName("HOST");
         query.setSql({statement});
         query.execSQL();
     }
-    std::int64_t count(const std::string& table)
-    {
+    std::int64_t count(const std::string& table) {
         db::Query query;
         query.setDatabaseName("HOST");
         query.setSql({"select count(*) n from " + table});

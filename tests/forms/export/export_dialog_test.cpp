@@ -1,6 +1,7 @@
 #include "forms/base/print_form5.h"
 #include "forms/base/relatorio_exportar.h"
 #include "forms/base/speed_button.h"
+#include "forms/base/toolbar_glyphs.h"
 #include "modal_watcher.h"
 #include "platform/bands/memory_data_source.h"
 #include "platform/bands/report.h"
@@ -28,15 +29,13 @@ struct Box {
 };
 
 // A modal window the test did not expect: reported and closed, so the test goes on.
-void unexpected(QWidget* modal)
-{
+void unexpected(QWidget* modal) {
     ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
     modal->close();
 }
 
 // Clicks the button of a message box whose caption, without its accelerator, is `caption`.
-void clickButton(QMessageBox* box, const QString& caption)
-{
+void clickButton(QMessageBox* box, const QString& caption) {
     for (QAbstractButton* button : box->buttons()) {
         if (button->text().remove(QLatin1Char('&')) == caption) {
             button->click();
@@ -52,8 +51,7 @@ protected:
     static void SetUpTestSuite() { database = new varno::testing::TestDatabase(); }
     static void TearDownTestSuite() { delete database; }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         host = varno::testing::openHostConnection(*database);
         query.setDatabaseName("HOST");
         query.setSql({"select codigo_empresa, razao_social from varno_fis.empresa order by codigo_empresa"});
@@ -74,8 +72,7 @@ protected:
     QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 
     // Clicks "&Salvar", answering each message box with the next of `answers` and keeping what it said.
-    void save(QStringList answers = {})
-    {
+    void save(QStringList answers = {}) {
         ModalWatcher watcher([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box)
@@ -98,8 +95,7 @@ protected:
 };
 varno::testing::TestDatabase* ExportDialog::database = nullptr;
 
-TEST_F(ExportDialog, ShowsAsExportWithExcelChosen)
-{
+TEST_F(ExportDialog, ShowsAsExportWithExcelChosen) {
     EXPECT_EQ(dialog.windowTitle(), "Exportar");
     EXPECT_EQ(dialog.B_Localiza->text(), "&Salvar");
     EXPECT_FALSE(dialog.b_detalhe->isVisible());
@@ -109,8 +105,20 @@ TEST_F(ExportDialog, ShowsAsExportWithExcelChosen)
     EXPECT_FALSE(dialog.F_Print_Form5->isVisible());
 }
 
-TEST_F(ExportDialog, AFileChosenWithoutExtensionGetsXlsx)
-{
+// "Salvar" and the file button each show a picture of their own, neither of them the search glyph.
+TEST_F(ExportDialog, SaveAndFileButtonsShowTheirOwnPictures) {
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QImage save = picture(dialog.B_Localiza->icon());
+    const QImage file = picture(dialog.b_arquivo->icon());
+    const QImage find = picture(forms::ToolbarGlyph(forms::Glyph::Find));
+    EXPECT_FALSE(save.isNull());
+    EXPECT_FALSE(file.isNull());
+    EXPECT_NE(save, find);
+    EXPECT_NE(file, find);
+    EXPECT_NE(save, file);
+}
+
+TEST_F(ExportDialog, AFileChosenWithoutExtensionGetsXlsx) {
     ModalWatcher watcher([&](QWidget* modal) {
         auto* chooser = qobject_cast<QFileDialog*>(modal);
         auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -118,14 +126,13 @@ TEST_F(ExportDialog, AFileChosenWithoutExtensionGetsXlsx)
             return unexpected(modal);
         chooser->setDirectory(folder.path());
         name->setText(QStringLiteral("movimento")); // typed without an extension
-        static_cast<QDialog*>(chooser)->accept(); // the save dialog's own accept, protected in its class
+        static_cast<QDialog*>(chooser)->accept();   // the save dialog's own accept, protected in its class
     });
     dialog.b_arquivo->click();
     EXPECT_EQ(dialog.caminho->text(), file("movimento.xlsx"));
 }
 
-TEST_F(ExportDialog, AnEmptyPathIsRefusedAndWritesNothing)
-{
+TEST_F(ExportDialog, AnEmptyPathIsRefusedAndWritesNothing) {
     save();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
@@ -134,8 +141,7 @@ TEST_F(ExportDialog, AnEmptyPathIsRefusedAndWritesNothing)
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
 }
 
-TEST_F(ExportDialog, PdfAppendsItsExtensionAndAsksBeforeWritingOver)
-{
+TEST_F(ExportDialog, PdfAppendsItsExtensionAndAsksBeforeWritingOver) {
     dialog.cxComboFormaExportar->setCurrentText("PDF");
     dialog.caminho->setText(file("movimento.pdf"));
     save();
@@ -159,8 +165,7 @@ TEST_F(ExportDialog, PdfAppendsItsExtensionAndAsksBeforeWritingOver)
     EXPECT_EQ(boxes.size(), 2u);
 }
 
-TEST_F(ExportDialog, ExcelWritesTheRowsAndOffersToOpenThem)
-{
+TEST_F(ExportDialog, ExcelWritesTheRowsAndOffersToOpenThem) {
     dialog.caminho->setText(file("empresas.xlsx"));
     save({"No"});
     ASSERT_EQ(boxes.size(), 1u);
@@ -172,24 +177,24 @@ TEST_F(ExportDialog, ExcelWritesTheRowsAndOffersToOpenThem)
     save({"No"});
     const std::string workbook = readWorkbook(file("empresas.xlsx").toStdString());
     EXPECT_EQ(workbook.rfind("['Relatório']", 0), 0u) << workbook;
-    EXPECT_NE(workbook.find("('str', 'CODIGO_EMPRESA'), ('str', 'RAZAO_SOCIAL')"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("('str', 'CODIGO_EMPRESA'), ('str', 'RAZAO_SOCIAL')"), std::string::npos)
+        << workbook;
     EXPECT_NE(workbook.find("('int', 150)"), std::string::npos) << workbook;
 }
 
-TEST_F(ExportDialog, AnyExcelFailureIsOneMessage)
-{
+TEST_F(ExportDialog, AnyExcelFailureIsOneMessage) {
     dialog.caminho->setText(QStringLiteral("/nonexistent-folder/empresas.xlsx"));
     save();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+    EXPECT_EQ(
+        boxes[0].text,
+        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
 }
 
 // The office suite is looked up on PATH: a stand-in that records how it was started, or nothing at all.
 class OpeningTheSpreadsheet : public ExportDialog {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ExportDialog::SetUp();
         savedPath = qgetenv("PATH");
         QDir(folder.path()).mkdir("bin");
@@ -198,8 +203,7 @@ protected:
     }
     void TearDown() override { qputenv("PATH", savedPath); }
 
-    void installOfficeSuite()
-    {
+    void installOfficeSuite() {
         QFile suite(file("bin/libreoffice"));
         ASSERT_TRUE(suite.open(QIODevice::WriteOnly));
         suite.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(file("started")).toUtf8());
@@ -209,8 +213,7 @@ protected:
     QByteArray savedPath;
 };
 
-TEST_F(OpeningTheSpreadsheet, OpensItInTheOfficeSuite)
-{
+TEST_F(OpeningTheSpreadsheet, OpensItInTheOfficeSuite) {
     installOfficeSuite();
     save({"Yes"});
     EXPECT_EQ(boxes.size(), 1u) << "no warning";
@@ -220,8 +223,7 @@ TEST_F(OpeningTheSpreadsheet, OpensItInTheOfficeSuite)
     EXPECT_EQ(started.readAll().trimmed(), ("--calc " + file("empresas.xlsx")).toUtf8());
 }
 
-TEST_F(OpeningTheSpreadsheet, WarnsWhenNoProgramCanOpenIt)
-{
+TEST_F(OpeningTheSpreadsheet, WarnsWhenNoProgramCanOpenIt) {
     save({"Yes"});
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, ".:: Advertência ::.");
@@ -229,8 +231,7 @@ TEST_F(OpeningTheSpreadsheet, WarnsWhenNoProgramCanOpenIt)
                              "Verifique se algum destes softwares estão instalado!");
 }
 
-TEST(ExportFacility, OpensTheDialogModallyForTheQueryAndReport)
-{
+TEST(ExportFacility, OpensTheDialogModallyForTheQueryAndReport) {
     db::Query query;
     bands::Report report;
     TF_Print_Form5 window;
@@ -249,8 +250,7 @@ TEST(ExportFacility, OpensTheDialogModallyForTheQueryAndReport)
     EXPECT_EQ(opened, 1);
 }
 
-TEST(ExportFacility, ExcelByTextAsksBeforeWritingOver)
-{
+TEST(ExportFacility, ExcelByTextAsksBeforeWritingOver) {
     QTemporaryDir folder;
     const QString path = folder.filePath("existente.xlsx");
     QFile existing(path);

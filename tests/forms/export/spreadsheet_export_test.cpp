@@ -1,10 +1,14 @@
 #include "forms/export/spreadsheet_export.h"
+#include "forms/export/spreadsheet_writer.h"
+#include "full_disk.h"
 #include "test_database.h"
 #include "workbook_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -15,9 +19,23 @@ protected:
     static void TearDownTestSuite() { delete database; }
     void SetUp() override { host = varno::testing::openHostConnection(*database); }
 
-    std::string path(const char* name) const
-    {
+    std::string path(const char* name) const {
         return (std::filesystem::path(database->path()).parent_path() / name).string();
+    }
+
+    // An earlier export at `file`, whose bytes a failed export must leave as they are.
+    static std::string writeEarlierFile(const std::string& file) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "earlier workbook";
+        return "earlier workbook";
+    }
+    static std::string contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Files of the folder besides the database and its journal, to show no partial file is left.
+    std::size_t filesBeside(const std::string& file) const {
+        const auto folder = std::filesystem::path(file).parent_path();
+        return std::size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
     }
 
     static varno::testing::TestDatabase* database;
@@ -25,8 +43,7 @@ protected:
 };
 varno::testing::TestDatabase* SpreadsheetExportTest::database = nullptr;
 
-TEST_F(SpreadsheetExportTest, TypedCellsUnderAHeaderRow)
-{
+TEST_F(SpreadsheetExportTest, TypedCellsUnderAHeaderRow) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select codigo_empresa, cnpj, razao_social, to_date('31/12/2025','dd/mm/yyyy') data, "
@@ -38,18 +55,20 @@ TEST_F(SpreadsheetExportTest, TypedCellsUnderAHeaderRow)
     EXPECT_TRUE(query.eof()) << "the query is left after its last row";
     const std::string workbook = readWorkbook(file);
     EXPECT_NE(workbook.find("['Relatório']"), std::string::npos) << workbook;
-    EXPECT_NE(workbook.find("('str', 'CODIGO_EMPRESA'), ('str', 'CNPJ'), ('str', 'RAZAO_SOCIAL'), ('str', 'DATA')"),
-              std::string::npos)
+    EXPECT_NE(
+        workbook.find("('str', 'CODIGO_EMPRESA'), ('str', 'CNPJ'), ('str', 'RAZAO_SOCIAL'), ('str', 'DATA')"),
+        std::string::npos)
         << workbook;
     EXPECT_NE(workbook.find("('int', 1)"), std::string::npos) << workbook;
-    EXPECT_NE(workbook.find("('str', '11222333000181')"), std::string::npos) << "a text of digits stays text\n"
-                                                                             << workbook;
-    EXPECT_NE(workbook.find("('datetime', datetime.datetime(2025, 12, 31, 0, 0))"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("('str', '11222333000181')"), std::string::npos)
+        << "a text of digits stays text\n"
+        << workbook;
+    EXPECT_NE(workbook.find("('datetime', datetime.datetime(2025, 12, 31, 0, 0))"), std::string::npos)
+        << workbook;
     EXPECT_NE(workbook.find("('int', 0)"), std::string::npos) << "a null number is 0\n" << workbook;
 }
 
-TEST_F(SpreadsheetExportTest, NoRowsGiveTheHeaderRowOnly)
-{
+TEST_F(SpreadsheetExportTest, NoRowsGiveTheHeaderRowOnly) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select codigo_empresa from varno_fis.empresa where codigo_empresa < 0"});
@@ -61,8 +80,7 @@ TEST_F(SpreadsheetExportTest, NoRowsGiveTheHeaderRowOnly)
     EXPECT_EQ(workbook.find("int"), std::string::npos) << workbook;
 }
 
-TEST_F(SpreadsheetExportTest, CellsReadFromTheirTextsInColumnsFittedToThem)
-{
+TEST_F(SpreadsheetExportTest, CellsReadFromTheirTextsInColumnsFittedToThem) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select cnpj, '31/12/2025' texto_data, razao_social, '1,5' metade, codigo_empresa",
@@ -71,25 +89,67 @@ TEST_F(SpreadsheetExportTest, CellsReadFromTheirTextsInColumnsFittedToThem)
     const std::string file = path("textos.xlsx");
     varno::ExportTextsToSpreadsheet(query, file, 4);
     const std::string workbook = readWorkbook(file);
-    EXPECT_NE(workbook.find("('int', 11222333000181)"), std::string::npos) << "digits become a number\n" << workbook;
-    EXPECT_NE(workbook.find("('datetime', datetime.datetime(2025, 12, 31, 0, 0))"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("('int', 11222333000181)"), std::string::npos) << "digits become a number\n"
+                                                                           << workbook;
+    EXPECT_NE(workbook.find("('datetime', datetime.datetime(2025, 12, 31, 0, 0))"), std::string::npos)
+        << workbook;
     EXPECT_NE(workbook.find("('float', 1.5)"), std::string::npos) << "read with the module's decimal comma\n"
                                                                   << workbook;
-    EXPECT_EQ(workbook.find("CODIGO_EMPRESA"), std::string::npos) << "only the columns asked for\n" << workbook;
+    EXPECT_EQ(workbook.find("CODIGO_EMPRESA"), std::string::npos) << "only the columns asked for\n"
+                                                                  << workbook;
     // A header longer than the default width gets 3 more, a longer value 10 more than itself (the file
     // stores each width with the 0.71 characters of cell padding added).
     EXPECT_NE(workbook.find("('A', 24.71)"), std::string::npos) << "14 digits + 10\n" << workbook;
     EXPECT_NE(workbook.find("('B', 13.71)"), std::string::npos) << "TEXTO_DATA + 3\n" << workbook;
 }
 
-TEST_F(SpreadsheetExportTest, UnwritablePathIsAnError)
-{
+TEST_F(SpreadsheetExportTest, UnwritablePathIsAnError) {
     db::Query query;
     query.setDatabaseName("HOST");
     query.setSql({"select 1 x from dual"});
     query.open();
     EXPECT_THROW(varno::ExportToSpreadsheet(query, "/nonexistent-folder/x.xlsx"), std::runtime_error);
     EXPECT_THROW(varno::ExportTextsToSpreadsheet(query, "/nonexistent-folder/x.xlsx", 0), std::runtime_error);
+}
+
+TEST_F(SpreadsheetExportTest, RowsPastTheWorksheetAreRefusedAndNothingIsWritten) {
+    const std::string file = path("cheia.xlsx");
+    const std::string earlier = writeEarlierFile(file);
+    const std::size_t before = filesBeside(file);
+    try {
+        varno::SpreadsheetWriter sheet(file, varno::kExportSheetName);
+        sheet.writeText(varno::SpreadsheetWriter::kMaxRows - 1, 0, "the last row a sheet holds");
+        sheet.writeText(varno::SpreadsheetWriter::kMaxRows, 0, "one row too many");
+        sheet.save();
+        FAIL() << "a row past the worksheet was dropped silently";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("1048575 rows under its header"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(filesBeside(file), before) << "no partial workbook is left beside it";
+}
+
+TEST_F(SpreadsheetExportTest, AFullDiskLeavesTheEarlierWorkbook) {
+    db::Query query;
+    query.setDatabaseName("HOST");
+    query.setSql({"select codigo_empresa, razao_social from varno_fis.empresa"});
+    query.open();
+    const std::string file = path("anterior.xlsx");
+    const std::string earlier = writeEarlierFile(file);
+    const std::size_t before = filesBeside(file);
+
+    std::string message;
+    try {
+        const varno::testing::FullDisk full;
+        varno::ExportToSpreadsheet(query, file);
+    } catch (const std::runtime_error& error) {
+        message = error.what();
+    }
+
+    EXPECT_NE(message.find("cannot write the workbook " + file), std::string::npos) << message;
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(filesBeside(file), before) << "no partial workbook is left beside it";
 }
 
 } // namespace

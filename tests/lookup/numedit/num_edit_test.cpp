@@ -21,8 +21,7 @@ namespace {
 // A window with a numeric edit, a second edit to move the focus to, and a button.
 class NumEditTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
@@ -40,8 +39,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void Type(const char* keys) { QTest::keyClicks(edit, QString::fromLatin1(keys)); }
-    void TypeFromEmpty(const char* keys)
-    {
+    void TypeFromEmpty(const char* keys) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         Type(keys);
@@ -54,8 +52,7 @@ protected:
     widget_test::BeepCounter beeps;
 };
 
-TEST_F(NumEditTest, TypingFillsDecimalsAndRefusesOneTooMany)
-{
+TEST_F(NumEditTest, TypingFillsDecimalsAndRefusesOneTooMany) {
     TypeFromEmpty("1234,56");
     EXPECT_EQ(edit->text(), "1234,56");
     EXPECT_EQ(edit->Value(), 1234.56L);
@@ -66,8 +63,7 @@ TEST_F(NumEditTest, TypingFillsDecimalsAndRefusesOneTooMany)
     EXPECT_EQ(beeps.Count(), 1);
 }
 
-TEST_F(NumEditTest, DigitInsideFullDecimalPartKeepsItsLength)
-{
+TEST_F(NumEditTest, DigitInsideFullDecimalPartKeepsItsLength) {
     TypeFromEmpty("1234,56");
     edit->setCursorPosition(5);
     Type("9");
@@ -79,8 +75,7 @@ TEST_F(NumEditTest, DigitInsideFullDecimalPartKeepsItsLength)
     EXPECT_EQ(beeps.Count(), 0);
 }
 
-TEST_F(NumEditTest, CommaAndFullStopBothTypeTheLocaleSeparator)
-{
+TEST_F(NumEditTest, CommaAndFullStopBothTypeTheLocaleSeparator) {
     TypeFromEmpty("12.5");
     EXPECT_EQ(edit->text(), "12,5");
 
@@ -90,8 +85,7 @@ TEST_F(NumEditTest, CommaAndFullStopBothTypeTheLocaleSeparator)
     EXPECT_EQ(edit->Value(), 12.5L);
 }
 
-TEST_F(NumEditTest, SecondSeparatorMovesTheCaretBehindTheFirst)
-{
+TEST_F(NumEditTest, SecondSeparatorMovesTheCaretBehindTheFirst) {
     TypeFromEmpty("12,5");
     edit->setCursorPosition(1);
     Type(".");
@@ -99,24 +93,21 @@ TEST_F(NumEditTest, SecondSeparatorMovesTheCaretBehindTheFirst)
     EXPECT_EQ(edit->cursorPosition(), 3);
 }
 
-TEST_F(NumEditTest, NewSeparatorCutsTheTextToTheDecimalsAllowed)
-{
+TEST_F(NumEditTest, NewSeparatorCutsTheTextToTheDecimalsAllowed) {
     TypeFromEmpty("123456");
     edit->setCursorPosition(2);
     Type(",");
     EXPECT_EQ(edit->text(), "12,34");
 }
 
-TEST_F(NumEditTest, NoDecimalsRefusesTheSeparator)
-{
+TEST_F(NumEditTest, NoDecimalsRefusesTheSeparator) {
     edit->setDecimals(0);
     TypeFromEmpty("12.5");
     EXPECT_EQ(edit->text(), "125");
     EXPECT_EQ(beeps.Count(), 1);
 }
 
-TEST_F(NumEditTest, MinusTogglesTheSignWhereverTheCaretIs)
-{
+TEST_F(NumEditTest, MinusTogglesTheSignWhereverTheCaretIs) {
     TypeFromEmpty("12,5");
     edit->setCursorPosition(2);
     Type("-");
@@ -140,8 +131,7 @@ TEST_F(NumEditTest, MinusTogglesTheSignWhereverTheCaretIs)
     EXPECT_EQ(edit->Value(), -3);
 }
 
-TEST_F(NumEditTest, NothingTypedInFrontOfTheMinusSign)
-{
+TEST_F(NumEditTest, NothingTypedInFrontOfTheMinusSign) {
     edit->setValue(-5);
     edit->setCursorPosition(0);
     Type("1");
@@ -149,15 +139,13 @@ TEST_F(NumEditTest, NothingTypedInFrontOfTheMinusSign)
     EXPECT_EQ(beeps.Count(), 1);
 }
 
-TEST_F(NumEditTest, LettersAreRefused)
-{
+TEST_F(NumEditTest, LettersAreRefused) {
     TypeFromEmpty("1a2 b");
     EXPECT_EQ(edit->text(), "12");
     EXPECT_EQ(beeps.Count(), 3);
 }
 
-TEST_F(NumEditTest, UnfocusedShowsGroupedValueAndFocusRestoresPlainText)
-{
+TEST_F(NumEditTest, UnfocusedShowsGroupedValueAndFocusRestoresPlainText) {
     edit->setDecimals(0);
     edit->setValue(12345);
     next->setFocus(Qt::TabFocusReason);
@@ -185,8 +173,7 @@ struct PasteCase {
 
 class NumEditPasteTest : public NumEditTest, public ::testing::WithParamInterface<PasteCase> {};
 
-TEST_P(NumEditPasteTest, PastedTextBecomesANumber)
-{
+TEST_P(NumEditPasteTest, PastedTextBecomesANumber) {
     edit->setDecimals(static_cast<std::uint8_t>(GetParam().decimals));
     QApplication::clipboard()->setText(QString::fromUtf8(GetParam().clipboard));
     edit->selectAll();
@@ -196,13 +183,10 @@ TEST_P(NumEditPasteTest, PastedTextBecomesANumber)
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, NumEditPasteTest,
                          ::testing::Values(PasteCase{"R$ 1.234,56", 2, "1234,56"},
-                                           PasteCase{"abc-12xyz", 2, "12"},
-                                           PasteCase{"-7,25", 2, "-7,25"},
-                                           PasteCase{"1,23456", 2, "1,23"},
-                                           PasteCase{"1.234,9", 0, "1234"}));
+                                           PasteCase{"abc-12xyz", 2, "12"}, PasteCase{"-7,25", 2, "-7,25"},
+                                           PasteCase{"1,23456", 2, "1,23"}, PasteCase{"1.234,9", 0, "1234"}));
 
-TEST_F(NumEditTest, SwitchingWindowsKeepsTheTextBeingEdited)
-{
+TEST_F(NumEditTest, SwitchingWindowsKeepsTheTextBeingEdited) {
     TypeFromEmpty("12,5");
     QWidget elsewhere;
     ASSERT_TRUE(widget_test::ShowActive(&elsewhere));
@@ -213,8 +197,7 @@ TEST_F(NumEditTest, SwitchingWindowsKeepsTheTextBeingEdited)
     EXPECT_EQ(edit->cursorPosition(), 4);
 }
 
-TEST_F(NumEditTest, ValueAndDecimalsRewriteTheText)
-{
+TEST_F(NumEditTest, ValueAndDecimalsRewriteTheText) {
     edit->setValue(3.14159L);
     EXPECT_EQ(edit->text(), "3,14");
     EXPECT_EQ(edit->selectedText(), "3,14");
@@ -222,8 +205,7 @@ TEST_F(NumEditTest, ValueAndDecimalsRewriteTheText)
     EXPECT_EQ(edit->text(), "3");
 }
 
-TEST_F(NumEditTest, OutOfRangeKeepsTheFocusWithoutExit)
-{
+TEST_F(NumEditTest, OutOfRangeKeepsTheFocusWithoutExit) {
     int exits = 0;
     int outOfRange = 0;
     ui::FieldExit::SetOnExit(edit, [&] { ++exits; });
@@ -247,8 +229,7 @@ TEST_F(NumEditTest, OutOfRangeKeepsTheFocusWithoutExit)
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(NumEditTest, WithoutRangeOrHandlerTheFocusLeavesAndOutOfRangeBeeps)
-{
+TEST_F(NumEditTest, WithoutRangeOrHandlerTheFocusLeavesAndOutOfRangeBeeps) {
     edit->setValue(-99);
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_TRUE(next->hasFocus());
@@ -261,8 +242,7 @@ TEST_F(NumEditTest, WithoutRangeOrHandlerTheFocusLeavesAndOutOfRangeBeeps)
     EXPECT_EQ(beeps.Count(), 1);
 }
 
-TEST_F(NumEditTest, RefusedValueCancelsTheClickThatTookTheFocus)
-{
+TEST_F(NumEditTest, RefusedValueCancelsTheClickThatTookTheFocus) {
     QSignalSpy clicks(button, &QPushButton::clicked);
     edit->setMaxValue(5);
     edit->setValue(6);
@@ -275,4 +255,4 @@ TEST_F(NumEditTest, RefusedValueCancelsTheClickThatTookTheFocus)
     EXPECT_EQ(clicks.count(), 1);
 }
 
-}  // namespace
+} // namespace

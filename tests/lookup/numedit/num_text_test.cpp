@@ -15,20 +15,17 @@ struct ReadCase {
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadTest, ReadsDigitsAndFirstDecimalSeparator)
-{
+TEST_P(ReadTest, ReadsDigitsAndFirstDecimalSeparator) {
     EXPECT_EQ(num_text::Read(QString::fromUtf8(GetParam().text), kComma), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadTest,
                          ::testing::Values(ReadCase{"", 0}, ReadCase{"1234,56", 1234.56L},
                                            ReadCase{"R$ 1.234,56", 1234.56L}, ReadCase{"1,2,3", 1.23L},
-                                           ReadCase{"-12,5", -12.5L}, ReadCase{"12-", 12},
-                                           ReadCase{"-", 0}, ReadCase{"-0,00", 0}, ReadCase{",5", 0.5L},
-                                           ReadCase{"abc", 0}));
+                                           ReadCase{"-12,5", -12.5L}, ReadCase{"12-", 12}, ReadCase{"-", 0},
+                                           ReadCase{"-0,00", 0}, ReadCase{",5", 0.5L}, ReadCase{"abc", 0}));
 
-TEST(NumText, FixedAndGroupedForms)
-{
+TEST(NumText, FixedAndGroupedForms) {
     EXPECT_EQ(num_text::Fixed(1234.5L, 2, kComma), "1234,50");
     EXPECT_EQ(num_text::Fixed(-0.001L, 2, kComma), "0,00");
     EXPECT_EQ(num_text::Fixed(3.14159L, 0, kComma), "3");
@@ -38,12 +35,11 @@ TEST(NumText, FixedAndGroupedForms)
     EXPECT_EQ(num_text::Grouped(-123456, 0, kComma, "."), "-123.456");
 }
 
-TEST(NumText, NumericKeepsOnlyWhatANumberHolds)
-{
+TEST(NumText, NumericKeepsOnlyWhatANumberHolds) {
     EXPECT_EQ(num_text::Numeric("R$ 1.234,5678 reais", 2, kComma), "1234,56");
     EXPECT_EQ(num_text::Numeric("-12,5", 0, kComma), "-12");
     EXPECT_EQ(num_text::Numeric("12-3", 2, kComma), "123");
     EXPECT_EQ(num_text::Numeric("-", 2, kComma), "-");
 }
 
-}  // namespace
+} // namespace

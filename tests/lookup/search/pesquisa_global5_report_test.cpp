@@ -24,9 +24,7 @@ using ::testing::Optional;
 const QString kTickedCostObjects =
     QStringLiteral("SELECT 0 SEL, CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
 
-template <typename T>
-T* Child(QWidget* window, const char* name)
-{
+template <typename T> T* Child(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QLatin1String(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
@@ -39,23 +37,20 @@ protected:
     QTableView* Grid() { return Child<QTableView>(&dialog, "cxGrid1"); }
     int Rows() { return Grid()->model()->rowCount(); }
 
-    void Multiple(const QString& sql = kTickedCostObjects)
-    {
+    void Multiple(const QString& sql = kTickedCostObjects) {
         dialog.parametrosPesquisa.Sql = sql;
         dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
         dialog.parametrosPesquisa.ResultField = 1;
     }
 
-    std::optional<QStringList> OpenWith(const std::function<void()>& script)
-    {
+    std::optional<QStringList> OpenWith(const std::function<void()>& script) {
         return WhileShown(&dialog, script, [&] { return dialog.Open(); });
     }
 
     void Press(const char* button) { Child<QToolButton>(&dialog, button)->click(); }
 };
 
-TEST_F(PesquisaGlobal5ReportTest, OneRowOnTheFirstSearchIsAcceptedWithEveryColumn)
-{
+TEST_F(PesquisaGlobal5ReportTest, OneRowOnTheFirstSearchIsAcceptedWithEveryColumn) {
     Multiple(kTickedCostObjects + " WHERE CODIGO_OBJETO_CUSTO = 1");
     const std::optional<QStringList> chosen = OpenWith([] {});
     EXPECT_THAT(chosen, Optional(ElementsAre("0", "1", "CAIXA GERAL", "1")));
@@ -63,8 +58,7 @@ TEST_F(PesquisaGlobal5ReportTest, OneRowOnTheFirstSearchIsAcceptedWithEveryColum
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SeveralRowsWithNothingTickedGiveAnEmptyList)
-{
+TEST_F(PesquisaGlobal5ReportTest, SeveralRowsWithNothingTickedGiveAnEmptyList) {
     Multiple();
     int rows = -1;
     QStringList offered;
@@ -78,14 +72,13 @@ TEST_F(PesquisaGlobal5ReportTest, SeveralRowsWithNothingTickedGiveAnEmptyList)
                     Grid()->model()->headerData(0, Qt::Horizontal).toString().isEmpty();
         QTest::keyClick(Grid(), Qt::Key_Return);
     });
-    EXPECT_EQ(rows, 3);  // the active ones with a description: the empty "Contendo" leaves out nulls
+    EXPECT_EQ(rows, 3); // the active ones with a description: the empty "Contendo" leaves out nulls
     EXPECT_THAT(offered, ElementsAre("CODIGO_OBJETO_CUSTO", "DESCRICAO"));
     EXPECT_TRUE(tickShown);
     EXPECT_THAT(chosen, Optional(IsEmpty()));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, MarkingButtonsAndTicksChooseTheReturnedKeys)
-{
+TEST_F(PesquisaGlobal5ReportTest, MarkingButtonsAndTicksChooseTheReturnedKeys) {
     Multiple();
     dialog.parametrosPesquisa.ResultField = 2;
     const std::optional<QStringList> all = OpenWith([&] {
@@ -112,8 +105,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkingButtonsAndTicksChooseTheReturnedKeys)
     EXPECT_THAT(none, Optional(IsEmpty()));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, DoubleClickTicksTheRowAndAccepts)
-{
+TEST_F(PesquisaGlobal5ReportTest, DoubleClickTicksTheRowAndAccepts) {
     Multiple();
     const std::optional<QStringList> chosen = OpenWith([&] {
         const QPoint at = Grid()->visualRect(Grid()->model()->index(2, 1)).center();
@@ -123,16 +115,16 @@ TEST_F(PesquisaGlobal5ReportTest, DoubleClickTicksTheRowAndAccepts)
     EXPECT_THAT(chosen, Optional(ElementsAre("3")));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndColourTheRows)
-{
-    dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
+TEST_F(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndColourTheRows) {
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
     int inactiveRows = -1;
     QColor inactiveColour;
     QString message;
     int rowsAfterRefusal = -1;
     const std::optional<QStringList> chosen = OpenWith([&] {
-        Child<QCheckBox>(&dialog, "chkInativos")->click();  // both: every row
-        Child<QCheckBox>(&dialog, "chkAtivos")->click();    // inactive only
+        Child<QCheckBox>(&dialog, "chkInativos")->click(); // both: every row
+        Child<QCheckBox>(&dialog, "chkAtivos")->click();   // inactive only
         inactiveRows = Rows();
         inactiveColour = Grid()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>();
         widget_test::OnNextModal([&] { Child<QCheckBox>(&dialog, "chkInativos")->click(); },
@@ -152,9 +144,9 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndColourTheRows)
     EXPECT_THAT(Statements().back(), ::testing::EndsWith("/* Clausula ORDER BY */\n AND ATIVO = 0 \n"));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, HiddenBoxesStillKeepToTheActiveRows)
-{
-    dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
+TEST_F(PesquisaGlobal5ReportTest, HiddenBoxesStillKeepToTheActiveRows) {
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
     dialog.parametrosPesquisa.EscondeCheckAtivoInativo = true;
     bool boxesShown = true;
     int rows = -1;
@@ -167,8 +159,7 @@ TEST_F(PesquisaGlobal5ReportTest, HiddenBoxesStillKeepToTheActiveRows)
     EXPECT_EQ(rows, 3);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, AtivoAnywhereInTheStatementTurnsTheFilterOnAndItsFailureKeepsTheDialog)
-{
+TEST_F(PesquisaGlobal5ReportTest, AtivoAnywhereInTheStatementTurnsTheFilterOnAndItsFailureKeepsTheDialog) {
     dialog.parametrosPesquisa.Sql = QStringLiteral(
         "SELECT CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO WHERE DESCRICAO <> 'INATIVO'");
     bool activePanelShown = false;
@@ -185,8 +176,7 @@ TEST_F(PesquisaGlobal5ReportTest, AtivoAnywhereInTheStatementTurnsTheFilterOnAnd
     EXPECT_EQ(chosen, std::nullopt);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, CancellingResetsTheRecordSoAnUnfilledOpenGivesNoList)
-{
+TEST_F(PesquisaGlobal5ReportTest, CancellingResetsTheRecordSoAnUnfilledOpenGivesNoList) {
     Multiple();
     dialog.parametrosPesquisa.DefaultField = 1;
     const std::optional<QStringList> cancelled =
@@ -196,14 +186,14 @@ TEST_F(PesquisaGlobal5ReportTest, CancellingResetsTheRecordSoAnUnfilledOpenGives
     EXPECT_FALSE(dialog.parametrosPesquisa.utilizaMultiplasSelecao);
     EXPECT_EQ(dialog.parametrosPesquisa.DefaultField, 2);
 
-    EXPECT_EQ(dialog.Open(), std::nullopt);  // the empty statement fails, silently
+    EXPECT_EQ(dialog.Open(), std::nullopt); // the empty statement fails, silently
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowAsText)
-{
-    dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
+TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowAsText) {
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
     dialog.parametrosPesquisa.DefaultField = 1;
     dialog.parametrosPesquisa.DefaultOperator = 4;
     QString field;
@@ -221,5 +211,5 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowAsText)
     EXPECT_THAT(chosen, Optional(ElementsAre("4", "", "1")));
 }
 
-}  // namespace
-}  // namespace varno
+} // namespace
+} // namespace varno

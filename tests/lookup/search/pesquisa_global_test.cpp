@@ -27,41 +27,39 @@ using ::testing::ElementsAre;
 const QString kCostObjects =
     QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
 
-template <typename T>
-T* Child(QWidget* window, const char* name)
-{
+template <typename T> T* Child(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QLatin1String(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
 
-QTableView* Grid(QWidget* dialog) { return Child<QTableView>(dialog, "DBGrid1"); }
+QTableView* Grid(QWidget* dialog) {
+    return Child<QTableView>(dialog, "DBGrid1");
+}
 
-int Rows(QWidget* dialog) { return Grid(dialog)->model()->rowCount(); }
+int Rows(QWidget* dialog) {
+    return Grid(dialog)->model()->rowCount();
+}
 
-QString Cell(QWidget* dialog, int row, int column)
-{
+QString Cell(QWidget* dialog, int row, int column) {
     QAbstractItemModel* model = Grid(dialog)->model();
     return model->data(model->index(row, column)).toString();
 }
 
-void ClickTitle(QWidget* dialog, int column)
-{
+void ClickTitle(QWidget* dialog, int column) {
     QHeaderView* titles = Grid(dialog)->horizontalHeader();
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
                       QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
 }
 
-void DoubleClickRow(QWidget* dialog, int row)
-{
+void DoubleClickRow(QWidget* dialog, int row) {
     QTableView* grid = Grid(dialog);
     const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
-void TypeAndEnter(QWidget* dialog, const QString& text)
-{
+void TypeAndEnter(QWidget* dialog, const QString& text) {
     auto* words = Child<QLineEdit>(dialog, "Word_Search");
     words->selectAll();
     for (const QChar c : text)
@@ -74,15 +72,13 @@ protected:
     TF_PesquisaGlobal5 dialog;
 
     db::Variant OpenCostObjects(const std::function<void()>& script, int defaultOperator = 3,
-                                const QString& sql = kCostObjects, int defaultField = 2)
-    {
+                                const QString& sql = kCostObjects, int defaultField = 2) {
         return WhileShown(&dialog, script,
                           [&] { return dialog.Open(sql, 1, defaultField, defaultOperator, pgWordSearch); });
     }
 };
 
-TEST_F(PesquisaGlobal5Test, HoldsTheCallersStatementBetweenTheMarkersAndReturnsTheAcceptedRow)
-{
+TEST_F(PesquisaGlobal5Test, HoldsTheCallersStatementBetweenTheMarkersAndReturnsTheAcceptedRow) {
     QStringList lines;
     bool searchFocused = false;
     const db::Variant chosen = WhileShown(
@@ -94,7 +90,9 @@ TEST_F(PesquisaGlobal5Test, HoldsTheCallersStatementBetweenTheMarkersAndReturnsT
             Grid(&dialog)->setCurrentIndex(Grid(&dialog)->model()->index(1, 0));
             QTest::keyClick(Grid(&dialog), Qt::Key_Return);
         },
-        [&] { return dialog.Open(kCostObjects, 1, 2, 1, pgWordSearch, QStringLiteral(" CODIGO_OBJETO_CUSTO ")); });
+        [&] {
+            return dialog.Open(kCostObjects, 1, 2, 1, pgWordSearch, QStringLiteral(" CODIGO_OBJETO_CUSTO "));
+        });
 
     EXPECT_THAT(lines, ElementsAre("SELECT * FROM (", kCostObjects, ")", "/* Clausula WHERE */",
                                    "/* Clausula ORDER BY */", "ORDER BY \"CODIGO_OBJETO_CUSTO\""));
@@ -104,8 +102,7 @@ TEST_F(PesquisaGlobal5Test, HoldsTheCallersStatementBetweenTheMarkersAndReturnsT
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(PesquisaGlobal5Test, OffersTheOperatorsFromIniciadoAndPreselectsByPosition)
-{
+TEST_F(PesquisaGlobal5Test, OffersTheOperatorsFromIniciadoAndPreselectsByPosition) {
     QStringList operators;
     QString field;
     QString chosenOperator;
@@ -119,13 +116,13 @@ TEST_F(PesquisaGlobal5Test, OffersTheOperatorsFromIniciadoAndPreselectsByPositio
             QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
         },
         4);
-    EXPECT_THAT(operators, ElementsAre("Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"));
+    EXPECT_THAT(operators,
+                ElementsAre("Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"));
     EXPECT_EQ(chosenOperator, "=");
     EXPECT_EQ(field, "DESCRICAO");
 }
 
-TEST_F(PesquisaGlobal5Test, EmptyContendoSearchLeavesOutNullsAndKeepsTheListOpen)
-{
+TEST_F(PesquisaGlobal5Test, EmptyContendoSearchLeavesOutNullsAndKeepsTheListOpen) {
     int rows = -1;
     bool localizarEnabled = true;
     const db::Variant chosen = OpenCostObjects([&] {
@@ -141,14 +138,43 @@ TEST_F(PesquisaGlobal5Test, EmptyContendoSearchLeavesOutNullsAndKeepsTheListOpen
     EXPECT_THAT(Statements().back(), ::testing::HasSubstr("WHERE Upper(\"DESCRICAO\") LIKE '%%' "));
 }
 
-TEST_F(PesquisaGlobal5Test, OneRowFoundIsAcceptedAtOnce)
-{
+// Pixels of a widget drawn in the navy of the enabled tool bar captions.
+int NavyPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int navy = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            navy += colour.blue() > 90 && colour.red() < 60 && colour.green() < 60 ? 1 : 0;
+        }
+    return navy;
+}
+
+TEST_F(PesquisaGlobal5Test, LocalizarLooksDisabledUntilThereIsATextToSearch) {
+    int navyWhileDisabled = -1;
+    int navyWhileEnabled = -1;
+    OpenCostObjects([&] {
+        auto* localizar = Child<QToolButton>(&dialog, "B_Localiza");
+        auto* words = Child<QLineEdit>(&dialog, "Word_Search");
+        words->setText(QStringLiteral("x"));
+        words->clear();
+        EXPECT_FALSE(localizar->isEnabled());
+        navyWhileDisabled = NavyPixels(localizar);
+        words->setText(QStringLiteral("caixa"));
+        EXPECT_TRUE(localizar->isEnabled());
+        navyWhileEnabled = NavyPixels(localizar);
+        QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+    });
+    EXPECT_EQ(navyWhileDisabled, 0);
+    EXPECT_GT(navyWhileEnabled, 20);
+}
+
+TEST_F(PesquisaGlobal5Test, OneRowFoundIsAcceptedAtOnce) {
     const db::Variant chosen = OpenCostObjects([&] { TypeAndEnter(&dialog, "obra"); });
     EXPECT_EQ(chosen.toInt64(), 6);
 }
 
-TEST_F(PesquisaGlobal5Test, NothingFoundMovesToTheGridAndAcceptingReturnsNull)
-{
+TEST_F(PesquisaGlobal5Test, NothingFoundMovesToTheGridAndAcceptingReturnsNull) {
     int rows = -1;
     bool gridFocused = false;
     const db::Variant chosen = OpenCostObjects([&] {
@@ -162,8 +188,7 @@ TEST_F(PesquisaGlobal5Test, NothingFoundMovesToTheGridAndAcceptingReturnsNull)
     EXPECT_TRUE(chosen.isNull());
 }
 
-TEST_F(PesquisaGlobal5Test, SeveralRowsFoundKeepTheFocusInTheSearchText)
-{
+TEST_F(PesquisaGlobal5Test, SeveralRowsFoundKeepTheFocusInTheSearchText) {
     bool textFocused = false;
     int rows = -1;
     OpenCostObjects([&] {
@@ -176,20 +201,17 @@ TEST_F(PesquisaGlobal5Test, SeveralRowsFoundKeepTheFocusInTheSearchText)
     EXPECT_TRUE(textFocused);
 }
 
-TEST_F(PesquisaGlobal5Test, CapitalsOptionLeavesAccentedSmallLettersSmall)
-{
-    int rowsForSmall = -1;
+TEST_F(PesquisaGlobal5Test, CapitalsOptionFindsAWordTypedWithAccentedSmallLetters) {
+    // The only row found is accepted at once; a search that finds nothing leaves the dialog to cancel.
     const db::Variant chosen = OpenCostObjects([&] {
         TypeAndEnter(&dialog, QStringLiteral("ação"));
-        rowsForSmall = Rows(&dialog);
-        TypeAndEnter(&dialog, QStringLiteral("AÇÃO"));
+        if (dialog.isVisible())
+            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
     });
-    EXPECT_EQ(rowsForSmall, 0);
     EXPECT_EQ(chosen.toInt64(), 3);
 }
 
-TEST_F(PesquisaGlobal5Test, IdenticalAndSmallLetterOptions)
-{
+TEST_F(PesquisaGlobal5Test, IdenticalAndSmallLetterOptions) {
     // "Caixa Filial" differs in case, so only "CAIXA GERAL" is found, and accepted.
     const db::Variant identical = OpenCostObjects([&] {
         Child<QRadioButton>(&dialog, "RadioIdentico")->click();
@@ -204,8 +226,7 @@ TEST_F(PesquisaGlobal5Test, IdenticalAndSmallLetterOptions)
     EXPECT_THAT(Statements().back(), ::testing::HasSubstr("WHERE Lower(\"DESCRICAO\") LIKE '%filial%' "));
 }
 
-TEST_F(PesquisaGlobal5Test, QuoteInTheTextIsPartOfTheSearchedValue)
-{
+TEST_F(PesquisaGlobal5Test, QuoteInTheTextIsPartOfTheSearchedValue) {
     const db::Variant chosen = OpenCostObjects([&] { TypeAndEnter(&dialog, "D'AVILA"); });
     EXPECT_EQ(chosen.toInt64(), 5);
     EXPECT_THAT(Statements().back(), ::testing::HasSubstr("LIKE '%D''AVILA%' "));
@@ -220,9 +241,9 @@ TEST_F(PesquisaGlobal5Test, QuoteInTheTextIsPartOfTheSearchedValue)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal5Test, RowidColumnIsHiddenAndNotOffered)
-{
-    const QString sql = QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
+TEST_F(PesquisaGlobal5Test, RowidColumnIsHiddenAndNotOffered) {
+    const QString sql =
+        QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
     QStringList offered;
     bool rowidHidden = false;
     QString selected;
@@ -242,9 +263,9 @@ TEST_F(PesquisaGlobal5Test, RowidColumnIsHiddenAndNotOffered)
     EXPECT_TRUE(rowidHidden);
 }
 
-TEST_F(PesquisaGlobal5Test, DefaultFieldOnRowidLeavesNoColumnAndTheRefusedSearchKeepsTheDialogUsable)
-{
-    const QString sql = QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
+TEST_F(PesquisaGlobal5Test, DefaultFieldOnRowidLeavesNoColumnAndTheRefusedSearchKeepsTheDialogUsable) {
+    const QString sql =
+        QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
     int selected = 0;
     const db::Variant chosen = WhileShown(
         &dialog,
@@ -262,8 +283,7 @@ TEST_F(PesquisaGlobal5Test, DefaultFieldOnRowidLeavesNoColumnAndTheRefusedSearch
     EXPECT_EQ(chosen.toInt64(), 6);
 }
 
-TEST_F(PesquisaGlobal5Test, TitleClickSortsAscendingEveryTime)
-{
+TEST_F(PesquisaGlobal5Test, TitleClickSortsAscendingEveryTime) {
     QStringList firstRows;
     OpenCostObjects([&] {
         ClickTitle(&dialog, 1);
@@ -275,11 +295,11 @@ TEST_F(PesquisaGlobal5Test, TitleClickSortsAscendingEveryTime)
         QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
     });
     EXPECT_THAT(firstRows, ElementsAre(QStringLiteral("AÇÃO SOCIAL"), QStringLiteral("AÇÃO SOCIAL"), "1"));
-    EXPECT_THAT(Statements().back(), ::testing::EndsWith("/* Clausula ORDER BY */\nORDER BY \"CODIGO_OBJETO_CUSTO\"\n"));
+    EXPECT_THAT(Statements().back(),
+                ::testing::EndsWith("/* Clausula ORDER BY */\nORDER BY \"CODIGO_OBJETO_CUSTO\"\n"));
 }
 
-TEST_F(PesquisaGlobal5Test, SingleStyleShowsTheListAloneWithTheFocusInTheGrid)
-{
+TEST_F(PesquisaGlobal5Test, SingleStyleShowsTheListAloneWithTheFocusInTheGrid) {
     bool panelShown = true;
     bool gridFocused = false;
     int rows = -1;
@@ -288,7 +308,7 @@ TEST_F(PesquisaGlobal5Test, SingleStyleShowsTheListAloneWithTheFocusInTheGrid)
         [&] {
             panelShown = Child<QWidget>(&dialog, "Panel1")->isVisible();
             gridFocused = dialog.focusWidget() == Grid(&dialog);
-            QTest::keyClick(Grid(&dialog), Qt::Key_F3);  // no search without the panel
+            QTest::keyClick(Grid(&dialog), Qt::Key_F3); // no search without the panel
             rows = Rows(&dialog);
             QTest::keyClick(Grid(&dialog), Qt::Key_Return);
         },
@@ -299,18 +319,18 @@ TEST_F(PesquisaGlobal5Test, SingleStyleShowsTheListAloneWithTheFocusInTheGrid)
     EXPECT_EQ(chosen.toString(), "CAIXA GERAL");
 }
 
-TEST_F(PesquisaGlobal5Test, StatementRefusedAtOpeningReachesTheCallerAndTheDialogStaysReusable)
-{
-    EXPECT_THROW(dialog.Open(QStringLiteral("SELECT NOPE FROM VARNO_GER.OBJETO_CUSTO"), 1, 1, 1, pgWordSearch),
-                 db::Error);
+TEST_F(PesquisaGlobal5Test, StatementRefusedAtOpeningReachesTheCallerAndTheDialogStaysReusable) {
+    EXPECT_THROW(
+        dialog.Open(QStringLiteral("SELECT NOPE FROM VARNO_GER.OBJETO_CUSTO"), 1, 1, 1, pgWordSearch),
+        db::Error);
     const db::Variant chosen = OpenCostObjects([&] { TypeAndEnter(&dialog, "OBRA"); });
     EXPECT_EQ(chosen.toInt64(), 6);
 }
 
-TEST_F(PesquisaGlobal5Test, ResultFieldOutsideTheColumnsFails)
-{
-    EXPECT_THROW(WhileShown(&dialog, [&] { QTest::keyClick(Grid(&dialog), Qt::Key_Return); },
-                            [&] { return dialog.Open(kCostObjects, 3, 1, 1, pgWordSearch); }),
+TEST_F(PesquisaGlobal5Test, ResultFieldOutsideTheColumnsFails) {
+    EXPECT_THROW(WhileShown(
+                     &dialog, [&] { QTest::keyClick(Grid(&dialog), Qt::Key_Return); },
+                     [&] { return dialog.Open(kCostObjects, 3, 1, 1, pgWordSearch); }),
                  std::out_of_range);
 }
 
@@ -319,8 +339,7 @@ protected:
     TF_PesquisaGlobal2 dialog;
 };
 
-TEST_F(PesquisaGlobal2Test, OneRowFoundStaysInTheListAndRowidIsOffered)
-{
+TEST_F(PesquisaGlobal2Test, OneRowFoundStaysInTheListAndRowidIsOffered) {
     int rows = -1;
     QStringList offered;
     QString firstOperator;
@@ -339,8 +358,9 @@ TEST_F(PesquisaGlobal2Test, OneRowFoundStaysInTheListAndRowidIsOffered)
             QTest::keyClick(Grid(&dialog), Qt::Key_Return);
         },
         [&] {
-            return dialog.Open(QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO"),
-                               2, 3, 1, pgWordSearch);
+            return dialog.Open(
+                QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO"), 2,
+                3, 1, pgWordSearch);
         });
     EXPECT_THAT(offered, ElementsAre("ROWID", "CODIGO_OBJETO_CUSTO", "DESCRICAO"));
     EXPECT_EQ(firstOperator, "Contendo");
@@ -351,8 +371,7 @@ TEST_F(PesquisaGlobal2Test, OneRowFoundStaysInTheListAndRowidIsOffered)
 
 class PesquisaGlobalTest : public SearchFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SearchFixture::SetUp();
         dialog.Query().setSql({"select CODIGO_OBJETO_CUSTO as CODIGO, DESCRICAO from VARNO_GER.OBJETO_CUSTO",
                                "where upper(DESCRICAO) like :WordSearch"});
@@ -363,13 +382,12 @@ protected:
     TF_PesquisaGlobal dialog;
 };
 
-TEST_F(PesquisaGlobalTest, MatchModesSetTheWordSearchParameterAndGetResultsKeepsTheAcceptedRow)
-{
+TEST_F(PesquisaGlobalTest, MatchModesSetTheWordSearchParameterAndGetResultsKeepsTheAcceptedRow) {
     int rowsContaining = -1;
     const db::Variant chosen = WhileShown(
         &dialog,
         [&] {
-            rowsContaining = Rows(&dialog);  // the empty text finds every described row
+            rowsContaining = Rows(&dialog); // the empty text finds every described row
             Child<QRadioButton>(&dialog, "RadioButton2")->click();
             TypeAndEnter(&dialog, "caixa g");
             QTest::keyClick(Grid(&dialog), Qt::Key_Return);
@@ -387,8 +405,7 @@ TEST_F(PesquisaGlobalTest, MatchModesSetTheWordSearchParameterAndGetResultsKeeps
     EXPECT_THROW(dialog.GetResults(3), std::out_of_range);
 }
 
-TEST_F(PesquisaGlobalTest, EscCancelsFromTheGridOnly)
-{
+TEST_F(PesquisaGlobalTest, EscCancelsFromTheGridOnly) {
     bool stillOpen = false;
     const db::Variant chosen = WhileShown(
         &dialog,
@@ -402,8 +419,7 @@ TEST_F(PesquisaGlobalTest, EscCancelsFromTheGridOnly)
     EXPECT_TRUE(chosen.isNull());
 }
 
-TEST_F(PesquisaGlobalTest, SecondTitleClickSortsDescending)
-{
+TEST_F(PesquisaGlobalTest, SecondTitleClickSortsDescending) {
     QStringList firstCodes;
     WhileShown(
         &dialog,
@@ -421,10 +437,10 @@ TEST_F(PesquisaGlobalTest, SecondTitleClickSortsDescending)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobalTest, WhereInsideANameBreaksTheSortAndTheListStays)
-{
-    dialog.Query().setSql({"select CODIGO_OBJETO_CUSTO as NOWHERE_CODE, DESCRICAO from VARNO_GER.OBJETO_CUSTO",
-                           "where upper(DESCRICAO) like :WordSearch"});
+TEST_F(PesquisaGlobalTest, WhereInsideANameBreaksTheSortAndTheListStays) {
+    dialog.Query().setSql(
+        {"select CODIGO_OBJETO_CUSTO as NOWHERE_CODE, DESCRICAO from VARNO_GER.OBJETO_CUSTO",
+         "where upper(DESCRICAO) like :WordSearch"});
     QString message;
     int rowsAfter = -1;
     std::vector<std::string> statementAfter;
@@ -443,21 +459,21 @@ TEST_F(PesquisaGlobalTest, WhereInsideANameBreaksTheSortAndTheListStays)
         [&] { return dialog.Open(); });
     EXPECT_EQ(message, "Erro no filtro!");
     EXPECT_EQ(rowsAfter, 5);
-    EXPECT_THAT(statementAfter, ElementsAre(::testing::StartsWith("select CODIGO_OBJETO_CUSTO as NOWHERE_CODE"),
-                                            "where upper(DESCRICAO) like :WordSearch"));
+    EXPECT_THAT(statementAfter,
+                ElementsAre(::testing::StartsWith("select CODIGO_OBJETO_CUSTO as NOWHERE_CODE"),
+                            "where upper(DESCRICAO) like :WordSearch"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-}  // namespace
-}  // namespace varno
+} // namespace
+} // namespace varno
 
 namespace varno {
 namespace {
 
 class LongListTest : public SearchFixture {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         SearchFixture::SetUpTestSuite();
         Exec(R"(DELETE FROM "VARNO_FIN.CLIENTE";
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
@@ -468,8 +484,7 @@ SELECT i, 'CLIENTE ' || i, printf('%014d', i) FROM n;)");
     TF_PesquisaGlobal5 dialog;
 };
 
-TEST_F(LongListTest, HundredThousandRowsOpenAtOnceAndArriveAsTheGridScrolls)
-{
+TEST_F(LongListTest, HundredThousandRowsOpenAtOnceAndArriveAsTheGridScrolls) {
     QElapsedTimer clock;
     qint64 shownAfter = -1;
     std::size_t fetchedAtOpening = 0;
@@ -489,8 +504,8 @@ TEST_F(LongListTest, HundredThousandRowsOpenAtOnceAndArriveAsTheGridScrolls)
             TypeAndEnter(&dialog, "CLIENTE 99999");
         },
         [&] {
-            return dialog.Open(QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM VARNO_FIN.CLIENTE"), 1, 2, 3,
-                               pgWordSearch);
+            return dialog.Open(QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM VARNO_FIN.CLIENTE"),
+                               1, 2, 3, pgWordSearch);
         });
     std::cout << "100,000 rows: dialog shown after " << shownAfter << " ms, " << fetchedAtOpening
               << " rows fetched at opening\n";
@@ -501,5 +516,5 @@ TEST_F(LongListTest, HundredThousandRowsOpenAtOnceAndArriveAsTheGridScrolls)
     EXPECT_EQ(chosen.toInt64(), 99999);
 }
 
-}  // namespace
-}  // namespace varno
+} // namespace
+} // namespace varno

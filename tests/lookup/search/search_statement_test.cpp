@@ -11,8 +11,7 @@ struct PredicateCase {
     const char* predicate;
 };
 
-TEST(Predicado, WritesTheTrimmedValueAsALiteralAfterTheOperator)
-{
+TEST(Predicado, WritesTheTrimmedValueAsALiteralAfterTheOperator) {
     const PredicateCase cases[] = {
         {"Iniciado", "  CAIXA \t", "LIKE 'CAIXA%' "},
         {"Finalizado", "CAIXA", "LIKE '%CAIXA' "},
@@ -27,40 +26,38 @@ TEST(Predicado, WritesTheTrimmedValueAsALiteralAfterTheOperator)
         {"Iniciado", "'; DELETE FROM T; --", "LIKE '''; DELETE FROM T; --%' "},
     };
     for (const PredicateCase& c : cases)
-        EXPECT_EQ(Predicado(QString::fromUtf8(c.operador), QString::fromUtf8(c.valor)).toStdString(), c.predicate)
+        EXPECT_EQ(Predicado(QString::fromUtf8(c.operador), QString::fromUtf8(c.valor)).toStdString(),
+                  c.predicate)
             << c.operador << " " << c.valor;
 }
 
-TEST(SearchCondition, TurnsOnlyPlainLettersToTheChosenCase)
-{
+TEST(SearchCondition, TurnsEveryLetterToTheChosenCaseAsTheServerDoes) {
     EXPECT_EQ(SearchCondition("DESCRICAO", "Contendo", CaseMode::Maiusculas, "ação"),
-              QStringLiteral("WHERE Upper(\"DESCRICAO\") LIKE '%AçãO%' "));
+              QStringLiteral("WHERE Upper(\"DESCRICAO\") LIKE '%AÇÃO%' "));
     EXPECT_EQ(SearchCondition("DESCRICAO", "Iniciado", CaseMode::Minusculas, "AÇÃO"),
-              QStringLiteral("WHERE Lower(\"DESCRICAO\") LIKE 'aÇÃo%' "));
+              QStringLiteral("WHERE Lower(\"DESCRICAO\") LIKE 'ação%' "));
     EXPECT_EQ(SearchCondition("Descrição", "=", CaseMode::Identico, "Caixa"),
               QStringLiteral("WHERE \"Descrição\" = 'Caixa' "));
-    EXPECT_EQ(SearchCondition("A\"B", "=", CaseMode::Identico, "1"), QStringLiteral("WHERE \"A\"\"B\" = '1' "));
+    EXPECT_EQ(SearchCondition("A\"B", "=", CaseMode::Identico, "1"),
+              QStringLiteral("WHERE \"A\"\"B\" = '1' "));
 }
 
-TEST(WithWhereLine, ReplacesTheLinesBetweenTheMarkersAndKeepsTheOrder)
-{
-    const QStringList opened{"SELECT * FROM (", "select a from t", ")", kWhereMarker, kOrderByMarker,
-                             "ORDER BY \"A\""};
+TEST(WithWhereLine, ReplacesTheLinesBetweenTheMarkersAndKeepsTheOrder) {
+    const QStringList opened{"SELECT * FROM (", "select a from t", ")",
+                             kWhereMarker,      kOrderByMarker,    "ORDER BY \"A\""};
     const QStringList once = WithWhereLine(opened, "WHERE \"A\" = '1' ");
-    EXPECT_EQ(once, (QStringList{"SELECT * FROM (", "select a from t", ")", kWhereMarker, "WHERE \"A\" = '1' ",
-                                 kOrderByMarker, "ORDER BY \"A\""}));
+    EXPECT_EQ(once, (QStringList{"SELECT * FROM (", "select a from t", ")", kWhereMarker,
+                                 "WHERE \"A\" = '1' ", kOrderByMarker, "ORDER BY \"A\""}));
     EXPECT_EQ(WithWhereLine(once, "WHERE \"A\" = '2' "),
               (QStringList{"SELECT * FROM (", "select a from t", ")", kWhereMarker, "WHERE \"A\" = '2' ",
                            kOrderByMarker, "ORDER BY \"A\""}));
 }
 
-TEST(WithOrderLine, ReplacesEverythingFromTheOrderMarker)
-{
+TEST(WithOrderLine, ReplacesEverythingFromTheOrderMarker) {
     const QStringList searched{"SELECT * FROM (", "x", ")", kWhereMarker, "WHERE 1=1 ", kOrderByMarker,
                                "ORDER BY \"A\""};
-    EXPECT_EQ(WithOrderLine(searched, "B"),
-              (QStringList{"SELECT * FROM (", "x", ")", kWhereMarker, "WHERE 1=1 ", kOrderByMarker,
-                           "ORDER BY \"B\""}));
+    EXPECT_EQ(WithOrderLine(searched, "B"), (QStringList{"SELECT * FROM (", "x", ")", kWhereMarker,
+                                                         "WHERE 1=1 ", kOrderByMarker, "ORDER BY \"B\""}));
 }
 
 struct ReorderCase {
@@ -69,8 +66,7 @@ struct ReorderCase {
     const char* reordered;
 };
 
-TEST(ReorderedStatement, SplitsAtTheFirstWhereAndOrderByAndAlternatesTheDirection)
-{
+TEST(ReorderedStatement, SplitsAtTheFirstWhereAndOrderByAndAlternatesTheDirection) {
     const ReorderCase cases[] = {
         {"select a, b from t\n", "A", "select a, b from t\n order by \"A\" ASC /* ORDER ASC */"},
         {"select a from t\nwhere a like :WordSearch\n", "A",
@@ -89,7 +85,8 @@ TEST(ReorderedStatement, SplitsAtTheFirstWhereAndOrderByAndAlternatesTheDirectio
         // A name holding "where" splits the statement there.
         {"select nowhere_col from t where x = 1\n", "X",
          "select no where col from t where x = 1 order by \"X\" ASC /* ORDER ASC */"},
-        {"SELECT A FROM T WHERE A > 1\n", "A", "SELECT A FROM T  where A > 1 order by \"A\" ASC /* ORDER ASC */"},
+        {"SELECT A FROM T WHERE A > 1\n", "A",
+         "SELECT A FROM T  where A > 1 order by \"A\" ASC /* ORDER ASC */"},
     };
     for (const ReorderCase& c : cases)
         EXPECT_EQ(ReorderedStatement(QString::fromUtf8(c.text), QString::fromUtf8(c.field)).toStdString(),
@@ -97,13 +94,12 @@ TEST(ReorderedStatement, SplitsAtTheFirstWhereAndOrderByAndAlternatesTheDirectio
             << c.text;
 }
 
-TEST(WordSearchPattern, BuildsThePatternOfEachMatchMode)
-{
+TEST(WordSearchPattern, BuildsThePatternOfEachMatchMode) {
     EXPECT_EQ(WordSearchPattern("  caixa ", MatchMode::Conteudo), QStringLiteral("%CAIXA%"));
-    EXPECT_EQ(WordSearchPattern("ação", MatchMode::IniciadoPor), QStringLiteral("AçãO%"));
+    EXPECT_EQ(WordSearchPattern("ação", MatchMode::IniciadoPor), QStringLiteral("AÇÃO%"));
     EXPECT_EQ(WordSearchPattern("x", MatchMode::FinalizadoPor), QStringLiteral("%X"));
     EXPECT_EQ(WordSearchPattern("", MatchMode::Conteudo), QStringLiteral("%%"));
 }
 
-}  // namespace
-}  // namespace varno
+} // namespace
+} // namespace varno

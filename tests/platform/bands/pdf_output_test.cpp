@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "report_fixture.h"
 
 #include <QFile>
@@ -100,6 +101,27 @@ TEST_F(PdfOutput, AFileThatCannotBeWrittenIsReportedAndAnExistingOneIsKept) {
     layout.report.setOutputFileName(existing);
     layout.report.detail().setBeforePrint([] { throw ReportError("falha no meio"); });
     EXPECT_THROW(layout.report.print(), ReportError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "anterior");
+}
+
+TEST_F(PdfOutput, AFullDiskIsReportedWithItsCauseAndTheEarlierFileIsKept) {
+    const QString existing = dir.filePath("anterior.pdf");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("anterior");
+    file.close();
+    layout.report.setDeviceType(kPdfFileDevice);
+    layout.report.setOutputFileName(existing);
+    try {
+        const varno::testing::FullDisk full;
+        layout.report.print();
+        ADD_FAILURE() << "the report was written past the disk's end";
+    } catch (const ReportError& error) {
+        EXPECT_TRUE(
+            error.message().startsWith("Não foi possível gravar o arquivo " + existing + ": File too large"))
+            << error.what();
+    }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "anterior");
 }

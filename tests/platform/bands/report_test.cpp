@@ -194,6 +194,28 @@ TEST(DataPipeline, AnEmptySourcePrintsHeaderSummaryAndFooterOnly) {
     EXPECT_EQ(allTexts(*document), (QStringList{"Título", "0,00"}));
 }
 
+TEST(GroupSums, ASumPastTheLargestAmountIsRefusedNotWrapped) {
+    // 93 rows of the largest NUMBER(15,2) already pass what a currency sum holds.
+    MemoryDataSource many({"VALOR"});
+    for (int row = 0; row < 93; ++row)
+        many.addRow({9999999999999.99});
+    MemoryDataSource huge({"VALOR"});
+    huge.addRow({1e20});
+    for (MemoryDataSource* source : {&many, &huge}) {
+        Report report;
+        report.setDataSource(source);
+        report.summary().setHeight(5);
+        report.summary().add<DBCalc>("total", QRectF(0, 0, 30, 5), "VALOR");
+        try {
+            const auto document = produce(report);
+            ADD_FAILURE() << "the overflowing sum printed " << allTexts(*document).join('|').toStdString();
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.message().contains("A soma total do campo VALOR passa do maior valor"))
+                << error.what();
+        }
+    }
+}
+
 TEST(Layout, RefusesASumResetByAnUnknownGroupAndAnUnknownDevice) {
     MovementReport layout;
     layout.report.summary().add<DBCalc>("x", QRectF(), "DEBITO", "inexistente");

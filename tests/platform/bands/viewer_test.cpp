@@ -92,6 +92,27 @@ TEST_F(ViewerTest, ZoomSettingsScaleThePage) {
     EXPECT_GT(viewer.verticalScrollBar()->maximum(), 0);
 }
 
+// The vertical scroll bar shows exactly when the page is taller than the window.
+TEST_F(ViewerTest, VerticalScrollBarOnlyWhenThePageDoesNotFit) {
+    LongReport layout(10);
+    viewer.setReport(&layout.report);
+    viewer.regenerate();
+    const auto barShown = [&] {
+        QCoreApplication::processEvents();
+        return viewer.verticalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(barShown()) << "a page as wide as the window is taller than it";
+    viewer.setZoomPercentage(10);
+    EXPECT_FALSE(barShown());
+    viewer.setZoomSetting(Viewer::ZoomSetting::WholePage);
+    EXPECT_FALSE(barShown());
+    viewer.setZoomPercentage(150);
+    EXPECT_TRUE(barShown());
+    viewer.setZoomSetting(Viewer::ZoomSetting::PageWidth);
+    EXPECT_TRUE(barShown());
+    EXPECT_NEAR(viewer.pixelsPerMm() * 210, viewer.viewport()->width() - 2 * Viewer::kPageMargin, 1.0);
+}
+
 TEST_F(ViewerTest, AFailureWhileProducingInTheBackgroundIsReportedNotThrown) {
     LongReport layout(3000);
     int rows = 0;

@@ -20,11 +20,11 @@ namespace {
 
 class FieldExitTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* widget : std::initializer_list<QWidget*>{field = new QLineEdit(&window), other = new QLineEdit(&window),
-                                                               button = new QPushButton(QStringLiteral("Ir"), &window)})
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{field = new QLineEdit(&window), other = new QLineEdit(&window),
+             button = new QPushButton(QStringLiteral("Ir"), &window)})
             layout->addWidget(widget);
         ui::FieldExit::SetOnExit(field, [this] {
             ++checks;
@@ -43,8 +43,7 @@ protected:
     bool refuse = true;
 };
 
-TEST_F(FieldExitTest, RefusedValueKeepsTheFocusOnTab)
-{
+TEST_F(FieldExitTest, RefusedValueKeepsTheFocusOnTab) {
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(checks, 1);
@@ -55,8 +54,7 @@ TEST_F(FieldExitTest, RefusedValueKeepsTheFocusOnTab)
     EXPECT_EQ(checks, 2);
 }
 
-TEST_F(FieldExitTest, RefusedValueCancelsTheClickThatTookTheFocus)
-{
+TEST_F(FieldExitTest, RefusedValueCancelsTheClickThatTookTheFocus) {
     QSignalSpy clicks(button, &QPushButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(field->hasFocus());
@@ -68,27 +66,25 @@ TEST_F(FieldExitTest, RefusedValueCancelsTheClickThatTookTheFocus)
     EXPECT_EQ(clicks.count(), 1);
 }
 
-TEST_F(FieldExitTest, FailingCheckAlsoRefusesAndReachesTheErrorHandler)
-{
+TEST_F(FieldExitTest, FailingCheckAlsoRefusesAndReachesTheErrorHandler) {
     int reported = 0;
     const ui::ExceptionHandler previous =
         ui::HandlerDispatch::SetExceptionHandler([&](QObject*, const std::exception&) { ++reported; });
-    ui::FieldExit::SetOnExit(field, [] { throw std::runtime_error("ORA-03113: end-of-file on communication channel"); });
+    ui::FieldExit::SetOnExit(
+        field, [] { throw std::runtime_error("ORA-03113: end-of-file on communication channel"); });
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(reported, 1);
     ui::HandlerDispatch::SetExceptionHandler(previous);
 }
 
-TEST_F(FieldExitTest, SwitchingWindowsIsNotLeavingTheField)
-{
+TEST_F(FieldExitTest, SwitchingWindowsIsNotLeavingTheField) {
     QWidget elsewhere;
     ASSERT_TRUE(widget_test::ShowActive(&elsewhere));
     EXPECT_EQ(checks, 0);
 }
 
-TEST_F(FieldExitTest, LeaveFocusedFieldAbortsWhenRefused)
-{
+TEST_F(FieldExitTest, LeaveFocusedFieldAbortsWhenRefused) {
     EXPECT_THROW(ui::FieldExit::LeaveFocusedField(&window), ui::EAbort);
     EXPECT_TRUE(field->hasFocus());
 
@@ -98,4 +94,4 @@ TEST_F(FieldExitTest, LeaveFocusedFieldAbortsWhenRefused)
     EXPECT_EQ(checks, 2);
 }
 
-}  // namespace
+} // namespace

@@ -22,8 +22,7 @@ class HandlerDispatchTest : public ::testing::Test {
 protected:
     void TearDown() override { ui::HandlerDispatch::SetExceptionHandler({}); }
 
-    void Record()
-    {
+    void Record() {
         ui::HandlerDispatch::SetExceptionHandler([this](QObject* sender, const std::exception& error) {
             senders.push_back(sender);
             messages.push_back(error.what());
@@ -34,22 +33,22 @@ protected:
     std::vector<std::string> messages;
 };
 
-TEST_F(HandlerDispatchTest, AbortIsSilentAndOtherErrorsReachTheInstalledHandler)
-{
+TEST_F(HandlerDispatchTest, AbortIsSilentAndOtherErrorsReachTheInstalledHandler) {
     Record();
     QObject sender;
     EXPECT_TRUE(ui::HandlerDispatch::Run(&sender, [] {}));
     EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { ui::Abort(); }));
     EXPECT_TRUE(messages.empty());
 
-    EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { throw std::runtime_error("ORA-00942: table or view does not exist"); }));
+    EXPECT_FALSE(ui::HandlerDispatch::Run(
+        &sender, [] { throw std::runtime_error("ORA-00942: table or view does not exist"); }));
     EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { throw 42; }));
-    EXPECT_EQ(messages, (std::vector<std::string>{"ORA-00942: table or view does not exist", "Exceção desconhecida."}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"ORA-00942: table or view does not exist", "Exceção desconhecida."}));
     EXPECT_EQ(senders, (std::vector<QObject*>{&sender, &sender}));
 }
 
-TEST_F(HandlerDispatchTest, ThrowingClickHandlerLeavesTheWindowUsable)
-{
+TEST_F(HandlerDispatchTest, ThrowingClickHandlerLeavesTheWindowUsable) {
     Record();
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("Executar"), &window);
@@ -69,8 +68,7 @@ TEST_F(HandlerDispatchTest, ThrowingClickHandlerLeavesTheWindowUsable)
     EXPECT_TRUE(button->isEnabled());
 }
 
-TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled)
-{
+TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled) {
     QString shown;
     const bool opened = widget_test::OnNextModal(
         [] { ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("Conexão perdida"); }); },
@@ -83,15 +81,13 @@ TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled)
     EXPECT_EQ(shown, QString::fromUtf8("Conexão perdida"));
 }
 
-TEST_F(HandlerDispatchTest, FailingHandlerFallsBackToThePlainMessageBox)
-{
-    ui::HandlerDispatch::SetExceptionHandler([](QObject*, const std::exception&) {
-        throw std::runtime_error("the error window itself failed");
-    });
+TEST_F(HandlerDispatchTest, FailingHandlerFallsBackToThePlainMessageBox) {
+    ui::HandlerDispatch::SetExceptionHandler(
+        [](QObject*, const std::exception&) { throw std::runtime_error("the error window itself failed"); });
     const bool opened = widget_test::OnNextModal(
         [] { ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("primeiro erro"); }); },
         [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_TRUE(opened);
 }
 
-}  // namespace
+} // namespace

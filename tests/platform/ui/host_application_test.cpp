@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(HostApplication, ModuleUsesTheHostsApplicationAndLeavesItRunning)
-{
+TEST(HostApplication, ModuleUsesTheHostsApplicationAndLeavesItRunning) {
     int argc = 1;
     char name[] = "varno-host";
     char* argv[] = {name, nullptr};
@@ -26,4 +25,4 @@ TEST(HostApplication, ModuleUsesTheHostsApplicationAndLeavesItRunning)
     EXPECT_EQ(QCoreApplication::instance(), &host);
 }
 
-}  // namespace
+} // namespace

@@ -15,14 +15,14 @@ namespace {
 // A window with a translated caption, button text, hint and font.
 class TranslatedWindow : public QWidget {
 public:
-    TranslatedWindow()
-    {
+    TranslatedWindow() {
         button = new QPushButton(this);
         button->setObjectName(QStringLiteral("B_Ok"));
         table = new ui::Translation(this, QStringLiteral("siLang_Window"));
         table->Add({}, ui::TranslatedProperty::Caption, {"Janela", "Ventana", "Window"});
         table->Add("B_Ok", ui::TranslatedProperty::Caption, {"&Confirma", "&Confirmar", "&Confirm"});
-        table->Add("B_Ok", ui::TranslatedProperty::Hint, {"Confirmar a escolha", "Confirmar", "Confirm the choice"});
+        table->Add("B_Ok", ui::TranslatedProperty::Hint,
+                   {"Confirmar a escolha", "Confirmar", "Confirm the choice"});
         table->Add("B_Ok", ui::TranslatedProperty::FontName, {"Liberation Serif", {}, {}});
     }
 
@@ -35,8 +35,7 @@ protected:
     void TearDown() override { ui::LanguageDispatcher::SetCurrent(nullptr); }
 };
 
-TEST_F(LanguageTest, SwitchingRetranslatesOpenWindowsAndLaterOnesStartInTheLanguage)
-{
+TEST_F(LanguageTest, SwitchingRetranslatesOpenWindowsAndLaterOnesStartInTheLanguage) {
     ui::LanguageDispatcher siLangDispatcher_Main;
     ui::LanguageDispatcher::SetCurrent(&siLangDispatcher_Main);
     TranslatedWindow open;
@@ -54,8 +53,7 @@ TEST_F(LanguageTest, SwitchingRetranslatesOpenWindowsAndLaterOnesStartInTheLangu
     EXPECT_EQ(later.table->Language(), 3);
 }
 
-TEST_F(LanguageTest, UnknownLanguagesSelectPortuguese)
-{
+TEST_F(LanguageTest, UnknownLanguagesSelectPortuguese) {
     ui::LanguageDispatcher dispatcher;
     ui::LanguageDispatcher::SetCurrent(&dispatcher);
     TranslatedWindow window;
@@ -67,8 +65,7 @@ TEST_F(LanguageTest, UnknownLanguagesSelectPortuguese)
     }
 }
 
-TEST_F(LanguageTest, WindowsMadeBeforeTheDispatcherFollowItOnceRegistered)
-{
+TEST_F(LanguageTest, WindowsMadeBeforeTheDispatcherFollowItOnceRegistered) {
     TranslatedWindow early;
     EXPECT_EQ(early.windowTitle(), "Janela");
     auto dispatcher = std::make_unique<ui::LanguageDispatcher>();
@@ -81,8 +78,7 @@ TEST_F(LanguageTest, WindowsMadeBeforeTheDispatcherFollowItOnceRegistered)
     EXPECT_EQ(early.windowTitle(), "Janela");
 }
 
-TEST_F(LanguageTest, WindowBoundToAnotherDispatcherIgnoresTheCurrentOne)
-{
+TEST_F(LanguageTest, WindowBoundToAnotherDispatcherIgnoresTheCurrentOne) {
     ui::LanguageDispatcher current;
     ui::LanguageDispatcher own;
     ui::LanguageDispatcher::SetCurrent(&current);
@@ -94,4 +90,4 @@ TEST_F(LanguageTest, WindowBoundToAnotherDispatcherIgnoresTheCurrentOne)
     EXPECT_EQ(window.windowTitle(), "Ventana");
 }
 
-}  // namespace
+} // namespace

@@ -11,8 +11,7 @@
 
 namespace {
 
-QStringList Captions(QWidget* box)
-{
+QStringList Captions(QWidget* box) {
     QStringList captions;
     for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
         captions << button->text();
@@ -20,8 +19,7 @@ QStringList Captions(QWidget* box)
     return captions;
 }
 
-TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage)
-{
+TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage) {
     ui::LanguageDispatcher dispatcher;
     ui::LanguageDispatcher::SetCurrent(&dispatcher);
     dispatcher.setActiveLanguage(2);
@@ -35,7 +33,8 @@ TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage)
         [](QWidget* box) {
             EXPECT_EQ(box->windowTitle(), "Confirmar");
             EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
-            EXPECT_EQ(Captions(box), (QStringList{QString::fromUtf8("&No"), QString::fromUtf8("&Sí"), "Cancelar"}));
+            EXPECT_EQ(Captions(box),
+                      (QStringList{QString::fromUtf8("&No"), QString::fromUtf8("&Sí"), "Cancelar"}));
             for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons()) {
                 if (button->text() == "&No")
                     button->click();
@@ -45,17 +44,21 @@ TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage)
     EXPECT_EQ(answer, ui::MsgDlgBtn::No);
 }
 
-TEST(MessageDlg, EscChoosesCancelAndAWarningHasOneOkButton)
-{
+TEST(MessageDlg, EscChoosesCancelAndAWarningHasOneOkButton) {
     ui::LanguageDispatcher::SetCurrent(nullptr);
     std::optional<ui::MsgDlgBtn> answer;
     widget_test::OnNextModal(
-        [&] { answer = ui::MessageDlg("x", ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK, ui::MsgDlgBtn::Cancel}); },
+        [&] {
+            answer = ui::MessageDlg("x", ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK, ui::MsgDlgBtn::Cancel});
+        },
         [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(answer, ui::MsgDlgBtn::Cancel);
 
     widget_test::OnNextModal(
-        [&] { answer = ui::MessageDlg(QString::fromUtf8("Código inválido"), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK}); },
+        [&] {
+            answer = ui::MessageDlg(QString::fromUtf8("Código inválido"), ui::MsgDlgType::Warning,
+                                    {ui::MsgDlgBtn::OK});
+        },
         [](QWidget* box) {
             EXPECT_EQ(box->windowTitle(), "Warning");
             EXPECT_EQ(Captions(box), QStringList{"OK"});
@@ -65,8 +68,7 @@ TEST(MessageDlg, EscChoosesCancelAndAWarningHasOneOkButton)
     EXPECT_EQ(answer, ui::MsgDlgBtn::OK);
 }
 
-TEST(MessageDlg, CaptionsOfEveryLanguage)
-{
+TEST(MessageDlg, CaptionsOfEveryLanguage) {
     EXPECT_EQ(ui::MsgDlgButtonCaption(ui::MsgDlgBtn::Ignore, 2), "&Pasar por alto");
     EXPECT_EQ(ui::MsgDlgButtonCaption(ui::MsgDlgBtn::YesToAll, 2), QString::fromUtf8("Sí &a todo"));
     EXPECT_EQ(ui::MsgDlgButtonCaption(ui::MsgDlgBtn::NoToAll, 3), "N&o to All");
@@ -74,4 +76,4 @@ TEST(MessageDlg, CaptionsOfEveryLanguage)
     EXPECT_EQ(ui::MsgDlgTitle(ui::MsgDlgType::Warning, 0), "Warning");
 }
 
-}  // namespace
+} // namespace

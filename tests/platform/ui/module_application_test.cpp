@@ -23,8 +23,7 @@ private:
     int m_id;
 };
 
-TEST(ModuleApplication, OwnsItsWindowsAndDestroysThemNewestFirst)
-{
+TEST(ModuleApplication, OwnsItsWindowsAndDestroysThemNewestFirst) {
     ui::ModuleApplication* application = ui::ModuleApplication::Instance();
     ASSERT_NE(application, nullptr);
     EXPECT_TRUE(application->OwnsQApplication());
@@ -42,8 +41,7 @@ TEST(ModuleApplication, OwnsItsWindowsAndDestroysThemNewestFirst)
     EXPECT_TRUE(application->Windows().empty());
 }
 
-TEST(ModuleApplication, HiddenOwnerWindowAndFinalize)
-{
+TEST(ModuleApplication, HiddenOwnerWindowAndFinalize) {
     ui::ModuleApplication& application = *ui::ModuleApplication::Instance();
     application.CreateHandle();
     QWidget* owner = application.OwnerWindow();
@@ -62,10 +60,9 @@ TEST(ModuleApplication, HiddenOwnerWindowAndFinalize)
     EXPECT_FALSE(ui::HandlerDispatch::SetExceptionHandler({}));
 }
 
-TEST(ModuleApplication, WindowsFontsMapToLiberationSans)
-{
+TEST(ModuleApplication, WindowsFontsMapToLiberationSans) {
     for (const char* family : {"MS Sans Serif", "Arial"})
         EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(family))).family(), "Liberation Sans") << family;
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,7 @@ namespace {
 
 class StringLocalizerTest : public ::testing::Test {
 protected:
-    QString Write(const QByteArray& content)
-    {
+    QString Write(const QByteArray& content) {
         const QString path = folder.filePath(QString::fromLatin1(ui::StringLocalizer::kTranslationFileName));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -25,8 +24,7 @@ protected:
         return path;
     }
 
-    static QStringList MenuTexts(QLineEdit& edit)
-    {
+    static QStringList MenuTexts(QLineEdit& edit) {
         std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
         QStringList texts;
         for (const QAction* action : menu->actions()) {
@@ -39,8 +37,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(StringLocalizerTest, SecondLanguageOfTheFileCaptionsTheEditMenu)
-{
+TEST_F(StringLocalizerTest, SecondLanguageOfTheFileCaptionsTheEditMenu) {
     const QString path = Write("; built-in captions\n"
                                "[English]\nEditCopy=&Copy\n\n"
                                "[Portuguese (Brazil)]\n"
@@ -53,9 +50,10 @@ TEST_F(StringLocalizerTest, SecondLanguageOfTheFileCaptionsTheEditMenu)
     EXPECT_EQ(cxLocalizer.Languages(), (QStringList{"English", "Portuguese (Brazil)"}));
 
     QLineEdit edit;
-    EXPECT_EQ(MenuTexts(edit), (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar", "C&olar", "E&xcluir",
-                                            "Selecionar &tudo"}));
-    EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortAscending", "Sort Ascending"), "Classificar em ordem crescente");
+    EXPECT_EQ(MenuTexts(edit), (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar", "C&olar",
+                                            "E&xcluir", "Selecionar &tudo"}));
+    EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortAscending", "Sort Ascending"),
+              "Classificar em ordem crescente");
     EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortDescending", "Sort Descending"), "Sort Descending");
 
     cxLocalizer.setActive(false);
@@ -63,8 +61,7 @@ TEST_F(StringLocalizerTest, SecondLanguageOfTheFileCaptionsTheEditMenu)
     EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortAscending", "Sort Ascending"), "Sort Ascending");
 }
 
-TEST_F(StringLocalizerTest, MissingFileIsNotAnError)
-{
+TEST_F(StringLocalizerTest, MissingFileIsNotAnError) {
     ui::StringLocalizer cxLocalizer;
     EXPECT_FALSE(cxLocalizer.UseTranslationFile(folder.filePath("traducaodevexpress.ini")));
     EXPECT_FALSE(cxLocalizer.Active());
@@ -72,8 +69,7 @@ TEST_F(StringLocalizerTest, MissingFileIsNotAnError)
     EXPECT_EQ(MenuTexts(edit).first(), "&Undo");
 }
 
-TEST_F(StringLocalizerTest, FilesSavedInWindowsEncodingAreRead)
-{
+TEST_F(StringLocalizerTest, FilesSavedInWindowsEncodingAreRead) {
     const QString path = Write("[English]\n[Portugu\xEAs]\nEditPaste=Colar aqui \xE0 direita\n");
     ui::StringLocalizer cxLocalizer;
     ASSERT_TRUE(cxLocalizer.UseTranslationFile(path));
@@ -81,4 +77,4 @@ TEST_F(StringLocalizerTest, FilesSavedInWindowsEncodingAreRead)
     EXPECT_EQ(cxLocalizer.Text("EditPaste"), QString::fromUtf8("Colar aqui à direita"));
 }
 
-}  // namespace
+} // namespace

@@ -19,19 +19,18 @@ public:
     void TearDown() override { ui::ModuleApplication::Destroy(); }
 };
 
-[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+[[maybe_unused]] const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
-}  // namespace
+} // namespace
 
-bool ShowActive(QWidget* window)
-{
+bool ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
 }
 
-bool OnNextModal(const std::function<void()>& trigger, const std::function<void(QWidget* box)>& action)
-{
+bool OnNextModal(const std::function<void()>& trigger, const std::function<void(QWidget* box)>& action) {
     bool seen = false;
     QTimer poll;
     poll.setInterval(10);
@@ -48,14 +47,12 @@ bool OnNextModal(const std::function<void()>& trigger, const std::function<void(
     return seen;
 }
 
-BeepCounter::BeepCounter()
-{
+BeepCounter::BeepCounter() {
     ui::SetBeepSink([this] { ++m_count; });
 }
 
-BeepCounter::~BeepCounter()
-{
+BeepCounter::~BeepCounter() {
     ui::SetBeepSink({});
 }
 
-}  // namespace widget_test
+} // namespace widget_test

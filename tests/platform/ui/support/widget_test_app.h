@@ -26,4 +26,4 @@ private:
     int m_count = 0;
 };
 
-}  // namespace widget_test
+} // namespace widget_test
