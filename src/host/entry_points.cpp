@@ -9,21 +9,25 @@ namespace {
 // The module's start-up when the library is mapped, and its end when it is unmapped. The end
 // runs from the library's finaliser, before the library's static objects are destroyed, so the
 // objects it releases are all still there.
-__attribute__((constructor)) void libraryLoaded() { varno::ModuleLoad(); }
-__attribute__((destructor)) void libraryUnloaded() { varno::ModuleUnload(); }
+__attribute__((constructor)) void libraryLoaded() {
+    varno::ModuleLoad();
+}
+__attribute__((destructor)) void libraryUnloaded() {
+    varno::ModuleUnload();
+}
 
 } // namespace
 
 #define VARNO_EXPORT extern "C" __attribute__((visibility("default")))
 
-VARNO_EXPORT void DBSync(std::int32_t, void* sessionHandle, std::int32_t)
-{
+VARNO_EXPORT void DBSync(std::int32_t, void* sessionHandle, std::int32_t) {
     varno::ModuleDBSync(static_cast<db::Handle>(sessionHandle));
 }
 
-VARNO_EXPORT void Ex_F_RResumoEmpenhoBancario(std::int32_t, std::uint8_t modal)
-{
+VARNO_EXPORT void Ex_F_RResumoEmpenhoBancario(std::int32_t, std::uint8_t modal) {
     varno::ModuleShowReport(modal != 0);
 }
 
-VARNO_EXPORT void LibExit() { varno::ModuleLibExit(); }
+VARNO_EXPORT void LibExit() {
+    varno::ModuleLibExit();
+}

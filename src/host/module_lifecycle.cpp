@@ -14,6 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/module_application.h"
 #include "report/resumo_empenho_bancario.h"
+#include "services/soap/bindings.h"
 
 #include <QDateTime>
 
@@ -21,11 +22,11 @@ namespace varno {
 
 namespace {
 
-ui::ModuleApplication& application() { return *ui::ModuleApplication::Instance(); }
+ui::ModuleApplication& application() {
+    return *ui::ModuleApplication::Instance();
+}
 
-template <typename T>
-void release(T*& reference)
-{
+template <typename T> void release(T*& reference) {
     T* object = reference;
     reference = nullptr;
     delete object;
@@ -33,17 +34,18 @@ void release(T*& reference)
 
 } // namespace
 
-double LocalDateTime()
-{
+double LocalDateTime() {
     return ui::DayCount(QDateTime::currentDateTime());
 }
 
-bool ClocksAgree(double server, double local) { return !(server - 0.125 > local || server + 0.125 < local); }
+bool ClocksAgree(double server, double local) {
+    return !(server - 0.125 > local || server + 0.125 < local);
+}
 
-void ModuleLoad()
-{
-    // The shared service layer registers itself first: bank plug-ins, their file formats, the
-    // registration service's field maps.
+void ModuleLoad() {
+    // The shared service layer registers itself first: SOAP bindings, bank plug-ins, their file formats,
+    // the registration service's field maps.
+    services::registerBindings();
     boleto::registerBanks();
     boleto::cnab::registerCodecs();
     boleto::fieldmap::iniciarMapasPlugBoleto();
@@ -59,8 +61,7 @@ void ModuleLoad()
     db::formatSettings().shortDateFormat = "dd/mm/yyyy";
 }
 
-void ModuleDBSync(db::Handle handle)
-{
+void ModuleDBSync(db::Handle handle) {
     application().CreateHandle();
     application().SetExceptionHandler([](QObject* sender, const std::exception& error) {
         if (F_Erro)
@@ -69,8 +70,7 @@ void ModuleDBSync(db::Handle handle)
     DataModule_Library->BindHostSession(handle);
 }
 
-void ModuleShowReport(bool modal)
-{
+void ModuleShowReport(bool modal) {
     auto* window = application().CreateForm<TF_RResumoEmpenhoBancario>(application().OwnerWindow());
     F_RResumoEmpenhoBancario = window;
     if (!modal) {
@@ -79,8 +79,7 @@ void ModuleShowReport(bool modal)
     }
     struct FreeOnReturn {
         TF_RResumoEmpenhoBancario* window;
-        ~FreeOnReturn()
-        {
+        ~FreeOnReturn() {
             if (F_RResumoEmpenhoBancario == window)
                 F_RResumoEmpenhoBancario = nullptr;
             delete window;
@@ -94,8 +93,7 @@ void ModuleShowReport(bool modal)
     window->exec();
 }
 
-void ModuleLibExit()
-{
+void ModuleLibExit() {
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
@@ -104,8 +102,7 @@ void ModuleLibExit()
     application().Finalize();
 }
 
-void ModuleUnload()
-{
+void ModuleUnload() {
     F_PesquisaGlobal5Report = nullptr;
     F_RResumoEmpenhoBancario = nullptr;
     ui::ModuleApplication::Destroy();

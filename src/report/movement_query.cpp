@@ -5,8 +5,7 @@ namespace varno {
 // The statement of Q_Relatorio, line by line: an outer selection over the union of the
 // sixteen branches of reportable amounts. Every filter is a named parameter with a neutral
 // value that lets every row through.
-const std::vector<std::string>& MovementQueryLines()
-{
+const std::vector<std::string>& MovementQueryLines() {
     static const std::vector<std::string> lines{
         "select G.codigo_grupo_empenho,",
         "       NVL(G.descricao,'SEM EMPENHO!') descricao_grupo,",
@@ -413,8 +412,7 @@ const std::vector<std::string>& MovementQueryLines()
 }
 
 // The statement of Q_Empresa: the permitted companies as "( nn) Name", and "<Todas>" with key 0.
-const std::vector<std::string>& CompanyListQueryLines()
-{
+const std::vector<std::string>& CompanyListQueryLines() {
     static const std::vector<std::string> lines{
         "select * from(",
         "select codigo_empresa,",
@@ -426,6 +424,29 @@ const std::vector<std::string>& CompanyListQueryLines()
         "'<Todas>'",
         "from dual",
         ")order by razao_social",
+    };
+    return lines;
+}
+
+std::string StatementText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+const std::vector<std::string>& CostObjectQueryLines() {
+    static const std::vector<std::string> lines{
+        "SELECT *",
+        "FROM (SELECT O.CODIGO_OBJETO_CUSTO,",
+        "O.DESCRICAO",
+        "FROM VARNO_GER.OBJETO_CUSTO O",
+        "WHERE O.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO",
+        "AND O.ATIVO               = 1 )",
+        "ORDER BY DESCRICAO",
     };
     return lines;
 }

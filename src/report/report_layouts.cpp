@@ -21,8 +21,7 @@ const auto F10 = LayoutBuilder::font(10);
 const auto F10Bold = LayoutBuilder::font(10, true);
 const auto F14Bold = LayoutBuilder::font(14, true);
 
-void setUpPage(bands::Report& report, QPageLayout::Orientation orientation)
-{
+void setUpPage(bands::Report& report, QPageLayout::Orientation orientation) {
     report.setDocumentName(QStringLiteral("Relatório"));
     report.pageSetup().paper = QSizeF(210, 297);
     report.pageSetup().orientation = orientation;
@@ -36,12 +35,11 @@ struct OriginMark {
     double left;
 };
 
-void addOriginMarks(LayoutBuilder& header, const OriginMark (&marks)[5])
-{
+void addOriginMarks(LayoutBuilder& header, const OriginMark (&marks)[5]) {
     for (const OriginMark& origin : marks) {
         header.checkMark(QString::fromLatin1(origin.mark), origin.left, 16.4);
-        header.label(QString::fromLatin1(origin.mark) + QStringLiteral("Caption"), origin.left + 4.5, 16.4, 22,
-                     QString::fromUtf8(origin.caption), F8Italic);
+        header.label(QString::fromLatin1(origin.mark) + QStringLiteral("Caption"), origin.left + 4.5, 16.4,
+                     22, QString::fromUtf8(origin.caption), F8Italic);
     }
 }
 
@@ -52,11 +50,11 @@ struct Caption {
     double width; // right-aligned when given
 };
 
-void addCaptions(LayoutBuilder& header, std::initializer_list<Caption> captions)
-{
+void addCaptions(LayoutBuilder& header, std::initializer_list<Caption> captions) {
     for (const Caption& caption : captions)
-        header.label(QString::fromLatin1(caption.name), caption.left, 32.0, caption.width > 0 ? caption.width : 20,
-                     QString::fromUtf8(caption.text), F8, caption.width > 0 ? Align::Right : Align::Left);
+        header.label(QString::fromLatin1(caption.name), caption.left, 32.0,
+                     caption.width > 0 ? caption.width : 20, QString::fromUtf8(caption.text), F8,
+                     caption.width > 0 ? Align::Right : Align::Left);
 }
 
 struct PageFooterPlace {
@@ -70,17 +68,20 @@ struct PageFooterPlace {
     double pageLeft;
 };
 
-void addPageFooter(bands::Report& report, double width, const PageFooterPlace& place)
-{
+void addPageFooter(bands::Report& report, double width, const PageFooterPlace& place) {
     bands::Band& band = report.pageFooter();
     band.setHeight(5.3);
     LayoutBuilder footer(band);
     footer.rule(QString::fromLatin1(place.rule), 0, 0, width);
-    footer.label(QString::fromLatin1(place.program), 1.3, 0.8, 45, QStringLiteral("VARNO - Sistemas Corporativos"), F8);
+    footer.label(QString::fromLatin1(place.program), 1.3, 0.8, 45,
+                 QStringLiteral("VARNO - Sistemas Corporativos"), F8);
     footer.label(QString::fromLatin1(place.user), 48.7, 0.8, 80, QStringLiteral("ppNomeUsuario"), F8);
-    footer.label(QString::fromLatin1(place.issued), place.issuedLeft, 0.8, 11, QString::fromUtf8(place.issuedText), F8);
-    footer.systemVariable(QStringLiteral("ppSystemVariable1"), place.dateLeft, 0.8, 26.2, Kind::PrintDateTime, F8);
-    footer.systemVariable(QStringLiteral("ppSystemVariable2"), place.pageLeft, 0.8, 10.8, Kind::PageNumber, F8)
+    footer.label(QString::fromLatin1(place.issued), place.issuedLeft, 0.8, 11,
+                 QString::fromUtf8(place.issuedText), F8);
+    footer.systemVariable(QStringLiteral("ppSystemVariable1"), place.dateLeft, 0.8, 26.2, Kind::PrintDateTime,
+                          F8);
+    footer
+        .systemVariable(QStringLiteral("ppSystemVariable2"), place.pageLeft, 0.8, 10.8, Kind::PageNumber, F8)
         .setAlignment(Align::Right);
 }
 
@@ -98,65 +99,67 @@ struct TotalsPlace {
     double top;
 };
 
-void addTotals(LayoutBuilder& band, const TotalsPlace& place, const QString& group, const bands::FontSpec& font,
-               const bands::FontSpec& balanceFont)
-{
+void addTotals(LayoutBuilder& band, const TotalsPlace& place, const QString& group,
+               const bands::FontSpec& font, const bands::FontSpec& balanceFont) {
     band.sum(QString::fromLatin1(place.debit), place.debitLeft, place.top, place.debitWidth,
              QStringLiteral("VALOR_DEBITO"), group, font);
     band.sum(QString::fromLatin1(place.credit), place.creditLeft, place.top, place.creditWidth,
              QStringLiteral("VALOR_CREDITO"), group, font);
-    band.balance(QString::fromLatin1(place.balance), place.balanceLeft, place.top, place.balanceWidth, balanceFont);
+    band.balance(QString::fromLatin1(place.balance), place.balanceLeft, place.top, place.balanceWidth,
+                 balanceFont);
 }
 
 // The header of the financial group level: a silver bar, "Grupo:", the code and the description.
 void addGroupHeader(bands::Group& group, double width, const char* bar, const char* caption, const char* code,
-                    double codeLeft, double codeWidth, const char* description)
-{
+                    double codeLeft, double codeWidth, const char* description) {
     group.header().setHeight(5.8);
     LayoutBuilder header(group.header());
     header.bar(QString::fromLatin1(bar), 0, 1.1, width, 4.8, Silver);
     header.label(QString::fromLatin1(caption), 1.1, 1.3, 10.3, QStringLiteral("Grupo:"), F10, Align::Right);
-    header.text(QString::fromLatin1(code), codeLeft, 1.3, codeWidth, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
-                Align::Right);
+    header.text(QString::fromLatin1(code), codeLeft, 1.3, codeWidth, QStringLiteral("CODIGO_GRUPO_EMPENHO"),
+                F10, Align::Right);
     header.text(QString::fromLatin1(description), 21.7, 1.3, 95.8, QStringLiteral("DESCRICAO_GRUPO"), F10);
 }
 
 // The header of the accounting account level: a light grey bar when the layout has one,
 // "Conta Contábil:", the code and the description.
-void addAccountHeader(bands::Group& group, double width, const char* bar, const char* caption, const char* code,
-                      const char* description)
-{
+void addAccountHeader(bands::Group& group, double width, const char* bar, const char* caption,
+                      const char* code, const char* description) {
     group.header().setHeight(4.8);
     LayoutBuilder header(group.header());
     if (bar)
         header.bar(QString::fromLatin1(bar), 0, 0, width, 4.8, LightGrey);
-    header.label(QString::fromLatin1(caption), 0, 1.1, 19.5, QStringLiteral("Conta Contábil:"), F8, Align::Right);
-    header.text(QString::fromLatin1(code), 20.4, 1.1, 9.8, QStringLiteral("CODIGO_EMPENHO"), F8, Align::Right);
+    header.label(QString::fromLatin1(caption), 0, 1.1, 19.5, QStringLiteral("Conta Contábil:"), F8,
+                 Align::Right);
+    header.text(QString::fromLatin1(code), 20.4, 1.1, 9.8, QStringLiteral("CODIGO_EMPENHO"), F8,
+                Align::Right);
     header.text(QString::fromLatin1(description), 30.7, 1.1, 101.3, QStringLiteral("DESCRICAO_EMPENHO"), F8);
 }
 
 // The header of the cost object level: "Objeto Custo:", the code and the description.
-void addCostObjectHeader(bands::Group& group, const char* caption, const char* code, const char* description)
-{
+void addCostObjectHeader(bands::Group& group, const char* caption, const char* code,
+                         const char* description) {
     group.header().setHeight(3.7);
     LayoutBuilder header(group.header());
-    header.label(QString::fromLatin1(caption), 10.3, 0, 17.2, QStringLiteral("Objeto Custo:"), F8, Align::Right);
-    header.text(QString::fromLatin1(code), 28.3, 0, 8.2, QStringLiteral("CODIGO_OBJETO_CUSTO"), F8, Align::Right);
-    header.text(QString::fromLatin1(description), 37.6, 0, 101.3, QStringLiteral("DESCRICAO_OBJETO_CUSTO"), F8);
+    header.label(QString::fromLatin1(caption), 10.3, 0, 17.2, QStringLiteral("Objeto Custo:"), F8,
+                 Align::Right);
+    header.text(QString::fromLatin1(code), 28.3, 0, 8.2, QStringLiteral("CODIGO_OBJETO_CUSTO"), F8,
+                Align::Right);
+    header.text(QString::fromLatin1(description), 37.6, 0, 101.3, QStringLiteral("DESCRICAO_OBJETO_CUSTO"),
+                F8);
 }
 
 } // namespace
 
-void BuildPortraitLayout(bands::Report& report)
-{
+void BuildPortraitLayout(bands::Report& report) {
     constexpr double Width = 195.65;
     setUpPage(report, QPageLayout::Portrait);
 
     report.pageHeader().setHeight(36.8);
     LayoutBuilder header(report.pageHeader());
     header.image(QStringLiteral("ppImage2"), 0, 0.3, 42.9, 14.8);
-    header.label(QStringLiteral("ppLabel1"), 94.2, 9.0, 100.8, QStringLiteral("Movimento Bancário por Conta Contábil"),
-                 F14Bold, Align::Right);
+    header.label(QStringLiteral("ppLabel1"), 94.2, 9.0, 100.8,
+                 QStringLiteral("Movimento Bancário por Conta Contábil"), F14Bold, Align::Right);
     header.rule(QStringLiteral("ppLine4"), 0, 15.3, Width);
     header.label(QStringLiteral("L_Empresa"), 0.5, 16.9, 84.9, QStringLiteral("Empresa:"), F8Italic)
         .setAutoSize(false); // a long company name is cut at the caption's edge
@@ -182,7 +185,8 @@ void BuildPortraitLayout(bands::Report& report)
                          {"ppLabelCredito", "Crédito", 155.6, 13.0},
                          {"ppLabelValorTotal", "Valor Total", 178.1, 17.5}});
 
-    bands::Group& group1 = report.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("CODIGO_GRUPO_EMPENHO"));
+    bands::Group& group1 =
+        report.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("CODIGO_GRUPO_EMPENHO"));
     addGroupHeader(group1, Width, "ppShape1", "ppLabel8", "ppDBText2", 7.9, 13.0, "ppDBText3");
     bands::Group& group2 = report.addGroup(QStringLiteral("ppGroup2"), QStringLiteral("CODIGO_EMPENHO"));
     addAccountHeader(group2, Width, "ppShape3", "ppLabel9", "ppDBText4", "ppDBText5");
@@ -193,11 +197,14 @@ void BuildPortraitLayout(bands::Report& report)
     LayoutBuilder detail(report.detail());
     detail.text(QStringLiteral("ppDBTextOrigem"), 0, 0, 5.3, QStringLiteral("ORIGEM"), F7, Align::Center);
     detail.text(QStringLiteral("ppDBTextData"), 6.9, 0, 13.0, QStringLiteral("DATA"), F7);
-    detail.text(QStringLiteral("ppDBTextEmpresa"), 21.2, 0, 5.0, QStringLiteral("CODIGO_EMPRESA"), F7, Align::Center);
-    detail.text(QStringLiteral("ppDBTextChave"), 27.8, 0, 9.0, QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"), F7);
+    detail.text(QStringLiteral("ppDBTextEmpresa"), 21.2, 0, 5.0, QStringLiteral("CODIGO_EMPRESA"), F7,
+                Align::Center);
+    detail.text(QStringLiteral("ppDBTextChave"), 27.8, 0, 9.0,
+                QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"), F7);
     detail.text(QStringLiteral("ppDBTextDocumento"), 37.8, 0, 19.1, QStringLiteral("DOCUMENTO"), F7);
     detail.text(QStringLiteral("ppDBTextConta"), 58.2, 0, 13.2, QStringLiteral("NUMERO_CONTA"), F7);
-    detail.text(QStringLiteral("ppDBMemoDescricao"), 73.3, 0, 46.8, QStringLiteral("DESCRICAO"), F7).setWordWrap(true);
+    detail.text(QStringLiteral("ppDBMemoDescricao"), 73.3, 0, 46.8, QStringLiteral("DESCRICAO"), F7)
+        .setWordWrap(true);
     detail.amount(QStringLiteral("ppDBTextDebito"), 120.1, 0, 21.2, QStringLiteral("VALOR_DEBITO"), F7);
     detail.amount(QStringLiteral("ppDBTextCredito"), 147.4, 0, 21.2, QStringLiteral("VALOR_CREDITO"), F7);
     detail.amount(QStringLiteral("ppDBTextValor"), 174.6, 0, 20.9, QStringLiteral("VALOR"), F7);
@@ -207,7 +214,8 @@ void BuildPortraitLayout(bands::Report& report)
     group3Footer.rule(QStringLiteral("ppLine12"), 115.1, 0, 26.5);
     group3Footer.rule(QStringLiteral("ppLine13"), 142.1, 0, 26.5);
     group3Footer.rule(QStringLiteral("ppLine14"), 169.3, 0, 26.2);
-    addTotals(group3Footer, {"ppDBCalc2", 114.8, 26.5, "ppDBCalc1", 142.1, 26.5, "ppVariable1", 169.6, 25.9, 0.5},
+    addTotals(group3Footer,
+              {"ppDBCalc2", 114.8, 26.5, "ppDBCalc1", 142.1, 26.5, "ppVariable1", 169.6, 25.9, 0.5},
               QStringLiteral("ppGroup3"), F8, F9);
 
     group2.footer().setHeight(4.5);
@@ -216,22 +224,27 @@ void BuildPortraitLayout(bands::Report& report)
     group2Footer.rule(QStringLiteral("ppLine11"), 115.1, 0, 26.5);
     group2Footer.rule(QStringLiteral("ppLine6"), 142.1, 0, 26.5);
     group2Footer.rule(QStringLiteral("ppLine7"), 169.3, 0, 26.2);
-    group2Footer.text(QStringLiteral("ppDBText13"), 5.5, 0.5, 13.0, QStringLiteral("CODIGO_EMPENHO"), F8, Align::Right)
+    group2Footer
+        .text(QStringLiteral("ppDBText13"), 5.5, 0.5, 13.0, QStringLiteral("CODIGO_EMPENHO"), F8,
+              Align::Right)
         .setVisible(false);
     group2Footer.text(QStringLiteral("ppDBText14"), 19.3, 0.5, 93.4, QStringLiteral("DESCRICAO_EMPENHO"), F8)
         .setVisible(false);
-    addTotals(group2Footer, {"ppDBCalc6", 114.8, 26.5, "ppDBCalc5", 142.1, 26.5, "ppVariable2", 169.6, 25.9, 0.5},
+    addTotals(group2Footer,
+              {"ppDBCalc6", 114.8, 26.5, "ppDBCalc5", 142.1, 26.5, "ppVariable2", 169.6, 25.9, 0.5},
               QStringLiteral("ppGroup2"), F8, F9);
 
     group1.footer().setHeight(4.8);
     LayoutBuilder group1Footer(group1.footer());
     group1Footer.bar(QStringLiteral("ppShape2"), 114.3, 0, 82.6, 4.8, Silver);
-    group1Footer.text(QStringLiteral("ppDBText15"), 0.5, 0.3, 8.7, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
-                      Align::Right)
+    group1Footer
+        .text(QStringLiteral("ppDBText15"), 0.5, 0.3, 8.7, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
+              Align::Right)
         .setVisible(false);
     group1Footer.text(QStringLiteral("ppDBText16"), 10.1, 0.3, 95.8, QStringLiteral("DESCRICAO_GRUPO"), F10)
         .setVisible(false);
-    addTotals(group1Footer, {"ppDBCalc8", 113.8, 27.5, "ppDBCalc7", 141.8, 26.7, "ppVariable3", 169.9, 25.7, 0.3},
+    addTotals(group1Footer,
+              {"ppDBCalc8", 113.8, 27.5, "ppDBCalc7", 141.8, 26.7, "ppVariable3", 169.9, 25.7, 0.3},
               QStringLiteral("ppGroup1"), F8, F8);
 
     report.summary().setHeight(7.1);
@@ -239,22 +252,25 @@ void BuildPortraitLayout(bands::Report& report)
     summary.rule(QStringLiteral("ppLine9"), 0, 1.3, Width);
     summary.rule(QStringLiteral("ppLine10"), 0, 6.9, Width);
     summary.label(QStringLiteral("ppLabel14"), 0, 2.1, 20, QStringLiteral("Total"), F10Bold);
-    addTotals(summary, {"ppDBCalc12", 113.2, 28.0, "ppDBCalc11", 141.8, 26.7, "ppVariable4", 181.5, 14.0, 2.4}, {},
+    // The report's balance reaches as far left as the other balances, so the widest amount,
+    // (999.999.999,99), prints whole.
+    addTotals(summary,
+              {"ppDBCalc12", 113.2, 28.0, "ppDBCalc11", 141.8, 26.7, "ppVariable4", 169.6, 25.9, 2.4}, {},
               F9Bold, F9Bold);
 
-    addPageFooter(report, Width, {"ppLine8", "ppLabel12", "ppNomeUsuario", "ppLabel13", "Emissão", 141.0, 152.1, 180.7});
+    addPageFooter(report, Width,
+                  {"ppLine8", "ppLabel12", "ppNomeUsuario", "ppLabel13", "Emissão", 141.0, 152.1, 180.7});
 }
 
-void BuildLandscapeLayout(bands::Report& report)
-{
+void BuildLandscapeLayout(bands::Report& report) {
     constexpr double Width = 282.65;
     setUpPage(report, QPageLayout::Landscape);
 
     report.pageHeader().setHeight(36.8);
     LayoutBuilder header(report.pageHeader());
     header.image(QStringLiteral("ppImage1"), 0, 0.3, 42.9, 14.8);
-    header.label(QStringLiteral("ppLabel28"), 181.1, 9.0, 100.8, QStringLiteral("Movimento Bancário por Conta Contábil"),
-                 F14Bold, Align::Right);
+    header.label(QStringLiteral("ppLabel28"), 181.1, 9.0, 100.8,
+                 QStringLiteral("Movimento Bancário por Conta Contábil"), F14Bold, Align::Right);
     header.rule(QStringLiteral("ppLine15"), 0, 15.3, Width);
     header.label(QStringLiteral("ppLabel19"), 0.5, 16.9, 84.9, QStringLiteral("Empresa:"), F8Italic)
         .setAutoSize(false);
@@ -282,7 +298,8 @@ void BuildLandscapeLayout(bands::Report& report)
                          {"ppLabelCreditoL", "Crédito", 239.3, 13.0},
                          {"ppLabelValorTotalL", "Valor Total", 261.8, 17.5}});
 
-    bands::Group& group4 = report.addGroup(QStringLiteral("ppGroup4"), QStringLiteral("CODIGO_GRUPO_EMPENHO"));
+    bands::Group& group4 =
+        report.addGroup(QStringLiteral("ppGroup4"), QStringLiteral("CODIGO_GRUPO_EMPENHO"));
     addGroupHeader(group4, Width, "ppShape5", "ppLabel29", "ppDBText29", 10.6, 10.1, "ppDBText30");
     // The accounting account level is defined but never shown in this layout.
     bands::Group& group5 = report.addGroup(QStringLiteral("ppGroup5"), QStringLiteral("CODIGO_EMPENHO"));
@@ -295,11 +312,16 @@ void BuildLandscapeLayout(bands::Report& report)
     LayoutBuilder detail(report.detail());
     detail.text(QStringLiteral("ppDBTextOrigemL"), 0, 0, 5.3, QStringLiteral("ORIGEM"), F7, Align::Center);
     detail.text(QStringLiteral("ppDBTextDataL"), 6.9, 0, 13.0, QStringLiteral("DATA"), F7);
-    detail.text(QStringLiteral("ppDBTextEmpresaL"), 21.2, 0, 5.0, QStringLiteral("CODIGO_EMPRESA"), F7, Align::Center);
-    detail.text(QStringLiteral("ppDBTextChaveL"), 27.8, 0, 9.0, QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"), F7);
+    detail.text(QStringLiteral("ppDBTextEmpresaL"), 21.2, 0, 5.0, QStringLiteral("CODIGO_EMPRESA"), F7,
+                Align::Center);
+    detail.text(QStringLiteral("ppDBTextChaveL"), 27.8, 0, 9.0,
+                QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"), F7);
     detail.text(QStringLiteral("ppDBTextDocumentoL"), 37.8, 0, 19.1, QStringLiteral("DOCUMENTO"), F7);
-    detail.text(QStringLiteral("ppDBTextContaContabilL"), 58.0, 0, 18.5, QStringLiteral("CODIGO_EMPENHO"), F7);
-    detail.text(QStringLiteral("ppDBMemoContaContabilL"), 77.8, 0, 51.6, QStringLiteral("DESCRICAO_EMPENHO"), F7)
+    detail.text(QStringLiteral("ppDBTextContaContabilL"), 58.0, 0, 18.5, QStringLiteral("CODIGO_EMPENHO"),
+                F7);
+    detail
+        .text(QStringLiteral("ppDBMemoContaContabilL"), 77.8, 0, 51.6, QStringLiteral("DESCRICAO_EMPENHO"),
+              F7)
         .setWordWrap(true);
     detail.text(QStringLiteral("ppDBTextContaL"), 139.7, 0, 13.2, QStringLiteral("NUMERO_CONTA"), F7);
     detail.text(QStringLiteral("ppDBMemoDescricaoL"), 156.9, 0, 45.0, QStringLiteral("DESCRICAO"), F7)
@@ -313,7 +335,8 @@ void BuildLandscapeLayout(bands::Report& report)
     group6Footer.rule(QStringLiteral("ppLine18"), 199.0, 0, 26.5);
     group6Footer.rule(QStringLiteral("ppLine19"), 226.0, 0, 26.5);
     group6Footer.rule(QStringLiteral("ppLine20"), 253.0, 0, 26.2);
-    addTotals(group6Footer, {"ppDBCalc16", 198.6, 26.5, "ppDBCalc15", 225.8, 26.5, "ppVariable8", 253.3, 25.9, 0.5},
+    addTotals(group6Footer,
+              {"ppDBCalc16", 198.6, 26.5, "ppDBCalc15", 225.8, 26.5, "ppVariable8", 253.3, 25.9, 0.5},
               QStringLiteral("ppGroup6"), F8, F9);
 
     group5.footer().setHeight(4.5);
@@ -323,18 +346,21 @@ void BuildLandscapeLayout(bands::Report& report)
     group5Footer.rule(QStringLiteral("ppLine21"), 199.0, 0, 26.5);
     group5Footer.rule(QStringLiteral("ppLine22"), 226.0, 0, 26.5);
     group5Footer.rule(QStringLiteral("ppLine23"), 253.0, 0, 26.2);
-    addTotals(group5Footer, {"ppDBCalc14", 198.6, 26.5, "ppDBCalc13", 225.8, 26.5, "ppVariable7", 253.3, 25.9, 0.5},
+    addTotals(group5Footer,
+              {"ppDBCalc14", 198.6, 26.5, "ppDBCalc13", 225.8, 26.5, "ppVariable7", 253.3, 25.9, 0.5},
               QStringLiteral("ppGroup5"), F8, F9);
 
     group4.footer().setHeight(4.8);
     LayoutBuilder group4Footer(group4.footer());
     group4Footer.bar(QStringLiteral("ppShape6"), 198.4, 0, 80.7, 4.8, Silver);
-    group4Footer.text(QStringLiteral("ppDBText35"), 0.5, 0, 8.7, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
-                      Align::Right)
+    group4Footer
+        .text(QStringLiteral("ppDBText35"), 0.5, 0, 8.7, QStringLiteral("CODIGO_GRUPO_EMPENHO"), F10,
+              Align::Right)
         .setVisible(false);
     group4Footer.text(QStringLiteral("ppDBText36"), 10.1, 0, 95.8, QStringLiteral("DESCRICAO_GRUPO"), F10)
         .setVisible(false);
-    addTotals(group4Footer, {"ppDBCalc10", 198.7, 26.5, "ppDBCalc9", 225.4, 26.7, "ppVariable6", 253.5, 25.7, 0},
+    addTotals(group4Footer,
+              {"ppDBCalc10", 198.7, 26.5, "ppDBCalc9", 225.4, 26.7, "ppVariable6", 253.5, 25.7, 0},
               QStringLiteral("ppGroup4"), F8, F8);
 
     report.summary().setHeight(7.1);
@@ -342,10 +368,11 @@ void BuildLandscapeLayout(bands::Report& report)
     summary.rule(QStringLiteral("ppLine24"), 0, 1.3, Width);
     summary.rule(QStringLiteral("ppLine25"), 0, 6.9, Width);
     summary.label(QStringLiteral("ppLabel37"), 0, 2.1, 20, QStringLiteral("Total"), F10Bold);
-    addTotals(summary, {"ppDBCalc4", 196.8, 28.0, "ppDBCalc3", 225.4, 26.7, "ppVariable5", 265.1, 14.0, 2.4}, {},
-              F9Bold, F9Bold);
+    addTotals(summary, {"ppDBCalc4", 196.8, 28.0, "ppDBCalc3", 225.4, 26.7, "ppVariable5", 253.2, 25.9, 2.4},
+              {}, F9Bold, F9Bold);
 
-    addPageFooter(report, Width, {"ppLine26", "ppLabel47", "ppLabel49", "ppLabel48", "Emissão:", 140.2, 152.7, 270.3});
+    addPageFooter(report, Width,
+                  {"ppLine26", "ppLabel47", "ppLabel49", "ppLabel48", "Emissão:", 140.2, 152.7, 270.3});
 }
 
 } // namespace varno

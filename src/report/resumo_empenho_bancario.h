@@ -1,34 +1,31 @@
 #pragma once
 
-#include "platform/bands/report.h"
-#include "platform/db/query.h"
-#include "forms/base/query_pipeline.h"
+#include "report/movement_report.h"
 #include "report/resumo_empenho_bancario_design.h"
-
-#include <QString>
-
-#include <memory>
 
 class QComboBox;
 class QPlainTextEdit;
 
 namespace varno {
 
-// The report window "Movimento Bancário por Conta Contábil": filters, the movement query, the
-// portrait and landscape layouts and the cost-object list.
+// The report window "Movimento Bancário por Conta Contábil": its controls are the report's
+// filters; each field checks its code on leaving it, and "&Visualiza" and "&Imprime" run the
+// report with the filters the controls hold.
 class TF_RResumoEmpenhoBancario : public TCF_RResumoEmpenhoBancario {
     Q_OBJECT
+
+    // The report the window runs (first: the references below name its parts).
+    MovementReport m_report;
 
 public:
     explicit TF_RResumoEmpenhoBancario(QWidget* owner = nullptr);
     ~TF_RResumoEmpenhoBancario() override;
 
-    db::Query Q_Empresa;
-    db::Query Q_Relatorio;
-    db::Query Q_ObjetoCusto;
-    TQueryPipeline ppRelatorio;
-    bands::Report ppReport2;
-    bands::Report ppRelQuebraCContabil;
+    MovementReport& report() { return m_report; }
+    // The report's query and layouts under the window's own names.
+    db::Query& Q_Relatorio;
+    bands::Report& ppReport2;
+    bands::Report& ppRelQuebraCContabil;
 
     QComboBox* DBLookupComboBox1;
     QCheckBox* CbEstorno;
@@ -44,14 +41,9 @@ public:
     int CompanyKey() const;
     void SetCompanyKey(int key);
 
-    // The run of "&Visualiza" and "&Imprime", sending the layout to a PDF file instead: the same
-    // checks, query and layout, for batch runs.
-    void GerarPDF(const QString& fileName);
-    // The rows of the same run, written to a spreadsheet file instead of laid out.
-    void ExportarPlanilha(const QString& fileName);
-
-    // The layout the display options choose.
-    bands::Report& ChosenLayout();
+    // The report's filters as the controls hold them, and the controls set from filters.
+    MovementFilters Filters() const;
+    void SetFilters(const MovementFilters& filters);
 
     // The field checks, as leaving each field runs them.
     void NumEdit3Exit(QObject* Sender);
@@ -66,24 +58,16 @@ protected:
 private:
     void BuildControls();
     void BindHandlers();
+    std::vector<CompanyChoice> ReadCompanies();
     void NumEdit3Change();
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton8Click(QObject* Sender);
     void SpeedButton1Click(QObject* Sender);
     void ckbxObjetoCustoClick();
     void btnObjetoCustoClick();
-    void Q_RelatorioBeforeOpen(db::Query& DataSet);
-    void StoreCostObjects();
-    void Run(const QString& device, QObject* Sender, const QString& fileName);
-
-    // Before-print steps of the layouts and the balances of their footers.
-    struct LayoutNames;
-    void LayoutBeforePrint(bands::Report& layout, const LayoutNames& names);
-    void ppReport2Visibility();
-    void SetBalance(bands::Report& layout, const char* variable, const char* credit, const char* debit);
-    void BindBalances();
-
-    bool m_logoLoaded[2] = {false, false};
+    void CheckCostObjects();
+    // Shows a refused filter as its field's check does: message, focus back, action cancelled.
+    [[noreturn]] void Refuse(const FilterProblem& problem);
 };
 
 extern TF_RResumoEmpenhoBancario* F_RResumoEmpenhoBancario;

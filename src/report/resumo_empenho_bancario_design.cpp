@@ -9,25 +9,22 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace varno {
 
 namespace {
 
 QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                       int width = 0)
-{
+                       int width = 0) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
-    box->move(left, top);
-    if (width > 0)
-        box->resize(width, box->sizeHint().height());
-    else
-        box->adjustSize();
+    box->setGeometry(left, top, width, box->sizeHint().height());
+    TCF_RResumoEmpenhoBancario::FitToCaption(box);
     return box;
 }
 
-TDateTimeEdit* newDateEdit(QWidget* parent, const QString& name, int left, int top)
-{
+TDateTimeEdit* newDateEdit(QWidget* parent, const QString& name, int left, int top) {
     auto* edit = new TDateTimeEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(left, top, 140, 21);
@@ -36,8 +33,12 @@ TDateTimeEdit* newDateEdit(QWidget* parent, const QString& name, int left, int t
 
 } // namespace
 
-QToolButton* TCF_RResumoEmpenhoBancario::NewSearchButton(QWidget* parent, const QString& name, int left, int top)
-{
+void TCF_RResumoEmpenhoBancario::FitToCaption(QWidget* control) {
+    control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
+}
+
+QToolButton* TCF_RResumoEmpenhoBancario::NewSearchButton(QWidget* parent, const QString& name, int left,
+                                                         int top) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -48,8 +49,8 @@ QToolButton* TCF_RResumoEmpenhoBancario::NewSearchButton(QWidget* parent, const 
     return button;
 }
 
-TNumEdit* TCF_RResumoEmpenhoBancario::NewCodeEdit(QWidget* parent, const QString& name, int left, int top, int width)
-{
+TNumEdit* TCF_RResumoEmpenhoBancario::NewCodeEdit(QWidget* parent, const QString& name, int left, int top,
+                                                  int width) {
     auto* edit = new TNumEdit(parent);
     edit->setObjectName(name);
     edit->setDecimals(0);
@@ -58,8 +59,8 @@ TNumEdit* TCF_RResumoEmpenhoBancario::NewCodeEdit(QWidget* parent, const QString
     return edit;
 }
 
-QLabel* TCF_RResumoEmpenhoBancario::NewDescriptionLabel(QWidget* parent, const QString& name, int left, int top)
-{
+QLabel* TCF_RResumoEmpenhoBancario::NewDescriptionLabel(QWidget* parent, const QString& name, int left,
+                                                        int top) {
     auto* label = new QLabel(QStringLiteral("."), parent);
     label->setObjectName(name);
     label->setGeometry(left, top, 300, 16);
@@ -70,8 +71,7 @@ QLabel* TCF_RResumoEmpenhoBancario::NewDescriptionLabel(QWidget* parent, const Q
     return label;
 }
 
-QLabel* TCF_RResumoEmpenhoBancario::AddCaption(const QString& name, const QString& text, int right, int top)
-{
+QLabel* TCF_RResumoEmpenhoBancario::AddCaption(const QString& name, const QString& text, int right, int top) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -79,8 +79,7 @@ QLabel* TCF_RResumoEmpenhoBancario::AddCaption(const QString& name, const QStrin
     return label;
 }
 
-TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Print_Form5(owner)
-{
+TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Print_Form5(owner) {
     setObjectName(QStringLiteral("CF_RResumoEmpenhoBancario"));
     setWindowTitle(QStringLiteral("Movimento Bancário por Conta Contábil"));
     SetClientSize(545, 445);
@@ -112,7 +111,8 @@ TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Prin
     origem->setObjectName(QStringLiteral("Label10"));
     origem->move(67, 221);
     CbBancario = newCheckBox(this, QStringLiteral("CbBancario"), QStringLiteral("Bancário"), 104, 220);
-    CbTransferencia = newCheckBox(this, QStringLiteral("CbTransferencia"), QStringLiteral("Transferência"), 169, 220);
+    CbTransferencia =
+        newCheckBox(this, QStringLiteral("CbTransferencia"), QStringLiteral("Transferência"), 169, 220);
     CbPagar = newCheckBox(this, QStringLiteral("CbPagar"), QStringLiteral("Contas Pagar"), 262, 220);
     CbReceber = newCheckBox(this, QStringLiteral("CbReceber"), QStringLiteral("Contas Receber"), 352, 220);
     for (QCheckBox* box : {CbBancario, CbTransferencia, CbPagar, CbReceber})
@@ -124,8 +124,10 @@ TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Prin
     QFont bold = GroupBox1->font();
     bold.setBold(true);
     GroupBox1->setFont(bold);
-    CheckBox3 = newCheckBox(GroupBox1, QStringLiteral("CheckBox3"), QStringLiteral("Exibir Contas Contábeis"), 25, 28);
-    CheckBox4 = newCheckBox(GroupBox1, QStringLiteral("CheckBox4"), QStringLiteral("Exibir Lançamentos"), 25, 72);
+    CheckBox3 = newCheckBox(GroupBox1, QStringLiteral("CheckBox3"), QStringLiteral("Exibir Contas Contábeis"),
+                            25, 28);
+    CheckBox4 =
+        newCheckBox(GroupBox1, QStringLiteral("CheckBox4"), QStringLiteral("Exibir Lançamentos"), 25, 72);
     for (QCheckBox* box : {CheckBox3, CheckBox4}) {
         QFont regular = box->font();
         regular.setBold(false);
@@ -135,8 +137,7 @@ TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Prin
     ui::BindHandler(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(CheckBox3); });
 }
 
-void TCF_RResumoEmpenhoBancario::CheckBox3Click(QObject*)
-{
+void TCF_RResumoEmpenhoBancario::CheckBox3Click(QObject*) {
     if (CheckBox3->isChecked()) {
         CheckBox4->setEnabled(true);
     } else {

@@ -39,6 +39,9 @@ public:
     QCheckBox* CheckBox3;
     QCheckBox* CheckBox4;
 
+    // Widens a control whose caption needs more room than its designed width, never narrows it.
+    static void FitToCaption(QWidget* control);
+
 protected:
     // Couples "Exibir Lançamentos" to "Exibir Contas Contábeis".
     virtual void CheckBox3Click(QObject* Sender);

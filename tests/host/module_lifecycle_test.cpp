@@ -22,8 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using namespace varno;
 
-TEST(ClockCheck, ThreeHoursApartIsTheLimit)
-{
+TEST(ClockCheck, ThreeHoursApartIsTheLimit) {
     const double local = 45000.5;
     const double minute = 1.0 / 1440.0;
     struct Case {
@@ -31,11 +30,12 @@ TEST(ClockCheck, ThreeHoursApartIsTheLimit)
         bool agree;
     };
     const Case cases[] = {
-        {0.125 - minute, true}, {-0.125 - minute, false}, {0.125, true},   {-0.125, true},
-        {0.125 + minute, false}, {-0.125 + minute, true}, {10.0 / 24, false},
+        {0.125 - minute, true},  {-0.125 - minute, false}, {0.125, true},      {-0.125, true},
+        {0.125 + minute, false}, {-0.125 + minute, true},  {10.0 / 24, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClocksAgree(local + c.serverMinusLocal, local), c.agree) << c.serverMinusLocal * 1440 << " min";
+        EXPECT_EQ(ClocksAgree(local + c.serverMinusLocal, local), c.agree)
+            << c.serverMinusLocal * 1440 << " min";
 }
 
 // The module's whole life in one process, as the host drives it.
@@ -43,14 +43,12 @@ class ModuleLifecycleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = new varno::testing::TestDatabase(); }
     static void TearDownTestSuite() { delete database; }
-    void SetUp() override
-    {
+    void SetUp() override {
         database->installModuleSettings();
         host = varno::testing::openHostConnection(*database);
         ModuleLoad();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         oracle::ServerClock::instance().setOffset({});
         if (DataModule_Library)
             ModuleLibExit();
@@ -62,16 +60,14 @@ protected:
 };
 varno::testing::TestDatabase* ModuleLifecycleTest::database = nullptr;
 
-std::vector<std::string> windowNames()
-{
+std::vector<std::string> windowNames() {
     std::vector<std::string> names;
     for (QWidget* window : ui::ModuleApplication::Instance()->Windows())
         names.push_back(window->objectName().toStdString());
     return names;
 }
 
-TEST_F(ModuleLifecycleTest, LoadCreatesTheSharedObjectsInOrderWithoutTouchingTheDatabase)
-{
+TEST_F(ModuleLifecycleTest, LoadCreatesTheSharedObjectsInOrderWithoutTouchingTheDatabase) {
     EXPECT_THAT(windowNames(), ElementsAre("F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                            "F_PesquisaGlobal5Report", "F_Erro"));
     ASSERT_NE(DataModule_Library, nullptr);
@@ -81,8 +77,7 @@ TEST_F(ModuleLifecycleTest, LoadCreatesTheSharedObjectsInOrderWithoutTouchingThe
         EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ModuleLifecycleTest, LibExitFreesInOrderAndUnloadTakesTheRest)
-{
+TEST_F(ModuleLifecycleTest, LibExitFreesInOrderAndUnloadTakesTheRest) {
     std::vector<std::string> freed;
     auto watch = [&](QObject* object, const char* name) {
         QObject::connect(object, &QObject::destroyed, [&freed, name] { freed.push_back(name); });
@@ -109,8 +104,7 @@ TEST_F(ModuleLifecycleTest, LibExitFreesInOrderAndUnloadTakesTheRest)
     ModuleLoad(); // for TearDown
 }
 
-TEST_F(ModuleLifecycleTest, DBSyncBindsTheHostSession)
-{
+TEST_F(ModuleLifecycleTest, DBSyncBindsTheHostSession) {
     ModuleDBSync(host->handle());
     EXPECT_EQ(DataModule_Library->Database1.handle(), host->handle());
     EXPECT_NE(ui::ModuleApplication::Instance()->OwnerWindow(), nullptr);
@@ -123,8 +117,7 @@ struct ModalCase {
 
 class ModalReportTest : public ModuleLifecycleTest, public ::testing::WithParamInterface<ModalCase> {};
 
-TEST_P(ModalReportTest, ClockCheckGuardsTheModalWindow)
-{
+TEST_P(ModalReportTest, ClockCheckGuardsTheModalWindow) {
     ModuleDBSync(host->handle());
     oracle::ServerClock::instance().setOffset(std::chrono::minutes(GetParam().offsetMinutes));
     QString warning;
@@ -151,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(ServerClock, ModalReportTest,
                          ::testing::Values(ModalCase{179, true}, ModalCase{-179, true}, ModalCase{181, false},
                                            ModalCase{-181, false}));
 
-TEST_F(ModuleLifecycleTest, NonModalWindowsSkipTheClockAndStayAlive)
-{
+TEST_F(ModuleLifecycleTest, NonModalWindowsSkipTheClockAndStayAlive) {
     ModuleDBSync(host->handle());
     oracle::ServerClock::instance().setOffset(std::chrono::hours(10));
     ModalWatcher watcher([](QWidget* modal) { modal->close(); });

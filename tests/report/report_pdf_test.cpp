@@ -1,15 +1,16 @@
-#include "report_window_fixture.h"
-
-#include "lookup/dateedit/date_time_edit.h"
+#include "bound_session.h"
+#include "pdf_text.h"
+#include "platform/db/format_settings.h"
 #include "platform/db/query.h"
 #include "report/movement_query.h"
+#include "report/movement_report.h"
 
-#include <QCheckBox>
-#include <QPlainTextEdit>
+#include <QApplication>
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -21,32 +22,8 @@ namespace {
 using namespace varno;
 using ::testing::HasSubstr;
 
-// The text of a PDF as pdftotext lays it out.
-std::string pdfText(const std::string& pdf)
-{
-    const std::string text = pdf + ".txt";
-    const std::string command = "pdftotext -layout '" + pdf + "' '" + text + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ifstream file(text);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-int linesMatching(const std::string& text, const std::string& pattern)
-{
-    const std::regex expression(pattern);
-    std::istringstream lines(text);
-    int count = 0;
-    for (std::string line; std::getline(lines, line);)
-        count += std::regex_search(line, expression) ? 1 : 0;
-    return count;
-}
-
 // "1.234,56" or "(1.234,56)" in cents.
-std::int64_t cents(const std::string& text)
-{
+std::int64_t cents(const std::string& text) {
     std::string digits;
     for (char c : text)
         if (std::isdigit(static_cast<unsigned char>(c)))
@@ -63,31 +40,43 @@ struct Movement {
     std::int64_t credit;
 };
 
-class ReportPdfTest : public ReportWindowTest {
+double day(const char* text) {
+    double days = 0;
+    db::parseDate(text, days);
+    return days;
+}
+
+// The report of a session bound to a demo database of 3,000 movements, run from its filters.
+class ReportPdfTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ReportWindowTest::SetUp();
-        window->SetCompanyKey(1);
-        window->VeraduDateTimeEdit1->setText("01/12/2025");
-        window->VeraduDateTimeEdit2->setText("31/12/2025");
-        window->VeraduDateTimeEdit3->setText("31/12/2025");
+    static void SetUpTestSuite() { database = new varno::testing::TestDatabase(3000); }
+    static void TearDownTestSuite() { delete database; }
+
+    void SetUp() override {
+        session.emplace(*database);
+        report.emplace();
+        filters.company = 1;
+        filters.start = day("01/12/2025");
+        filters.end = day("31/12/2025");
+        filters.cutOff = day("31/12/2025");
+    }
+    void TearDown() override {
+        report.reset();
+        session.reset();
     }
 
-    std::string report(const char* name)
-    {
-        const std::string pdf = file(name);
-        window->GerarPDF(QString::fromStdString(pdf));
+    std::string print(const char* name) {
+        const std::string pdf = (std::filesystem::path(database->path()).parent_path() / name).string();
+        report->writePdf(filters, QString::fromStdString(pdf));
         return pdfText(pdf);
     }
 
-    // The rows the report read, queried again here with the window's bindings.
-    std::vector<Movement> movements()
-    {
+    // The rows the report read, queried again here with the run's bindings.
+    std::vector<Movement> movements() {
         db::Query rows;
         rows.setDatabaseName("Data_Base");
         rows.setSql(MovementQueryLines());
-        rows.beforeOpen = window->Q_Relatorio.beforeOpen;
+        rows.beforeOpen = report->movementQuery().beforeOpen;
         rows.setUnidirectional(true);
         rows.open();
         std::vector<Movement> result;
@@ -102,8 +91,12 @@ protected:
         return result;
     }
 
-    static std::set<std::optional<std::int64_t>> costObjectsOf(const std::vector<Movement>& rows)
-    {
+    static inline varno::testing::TestDatabase* database = nullptr;
+    std::optional<varno::testing::BoundSession> session;
+    std::optional<MovementReport> report;
+    MovementFilters filters;
+
+    static std::set<std::optional<std::int64_t>> costObjectsOf(const std::vector<Movement>& rows) {
         std::set<std::optional<std::int64_t>> found;
         for (const Movement& row : rows)
             found.insert(row.costObject);
@@ -112,42 +105,47 @@ protected:
 };
 
 // The four rows of the display options, each told apart by what it prints.
-TEST_F(ReportPdfTest, DisplayOptionsChooseWhatPrints)
-{
+TEST_F(ReportPdfTest, DisplayOptionsChooseWhatPrints) {
     const std::string accountHeader = R"(^Conta Contábil:\s+1101 Venda de mercadorias)";
     const std::string movementLine = R"(DUP-\d{6}/\d)";
     const std::string accountOnMovementLine = R"(DUP-\d{6}/\d\s+1101\s+Venda de mercadorias)";
-    const std::string accountTotalLine = R"(^\s+1101 Venda de mercadorias\s+[\d.,()]+\s+[\d.,()]+\s+[\d.,()]+$)";
+    const std::string accountTotalLine =
+        R"(^\s+1101 Venda de mercadorias\s+[\d.,()]+\s+[\d.,()]+\s+[\d.,()]+$)";
     const std::string groupHeader = R"(^Grupo:\s+1 Receitas Operacionais)";
     const std::string groupTotalLine = R"(^\s+1 Receitas Operacionais\s+[\d.,()]+\s+[\d.,()]+\s+[\d.,()]+$)";
     struct Row {
         const char* name;
-        std::function<void()> choose;
+        MovementDisplay display;
         std::vector<std::string> present;
         std::vector<std::string> absent;
     };
     const Row rows[] = {
-        {"contas e lançamentos", [] {}, {groupHeader, accountHeader, movementLine},
+        {"contas e lançamentos",
+         {},
+         {groupHeader, accountHeader, movementLine},
          {accountOnMovementLine, accountTotalLine, groupTotalLine}},
-        {"uma linha por conta", [&] { window->CheckBox4->setChecked(false); }, {groupHeader, accountTotalLine},
+        {"uma linha por conta",
+         {.lines = false},
+         {groupHeader, accountTotalLine},
          {accountHeader, movementLine, groupTotalLine}},
-        {"paisagem", [&] { window->ckbQuebraCContabil->setChecked(false); },
+        {"paisagem",
+         {.accountBreak = false},
          {groupHeader, accountOnMovementLine, R"(Conta Contábil\s+Descrição\s+C\s*/\s*C)"},
          {accountHeader, accountTotalLine, groupTotalLine}},
-        {"uma linha por grupo", [&] { window->CheckBox3->click(); }, {groupTotalLine},
+        {"uma linha por grupo",
+         {.accounts = false},
+         {groupTotalLine},
          {groupHeader, accountHeader, movementLine, accountTotalLine}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        window->CheckBox3->setChecked(true);
-        window->CheckBox4->setChecked(true);
-        window->ckbQuebraCContabil->setChecked(true);
-        row.choose();
-        const std::string text = report("opcoes.pdf");
+        filters.display = row.display;
+        const std::string text = print("opcoes.pdf");
         ASSERT_FALSE(text.empty());
         EXPECT_THAT(text, HasSubstr("Movimento Bancário por Conta Contábil"));
         EXPECT_THAT(text, HasSubstr("Empresa: ( 01) Varno Comércio de Alimentos Ltda"));
-        EXPECT_GT(linesMatching(text, R"(Período: 01/12/2025 a 31/12/2025\s+Data Base: 31/12/2025)"), 0) << text;
+        EXPECT_GT(linesMatching(text, R"(Período: 01/12/2025 a 31/12/2025\s+Data Base: 31/12/2025)"), 0)
+            << text;
         EXPECT_THAT(text, HasSubstr("Conta Corrente: 0 - <Todas>"));
         EXPECT_THAT(text, HasSubstr("Grupo: < Todos >"));
         EXPECT_THAT(text, HasSubstr("Conta Contábil: < Todos >"));
@@ -161,12 +159,11 @@ TEST_F(ReportPdfTest, DisplayOptionsChooseWhatPrints)
 
 // The report's totals against the rows of the movement query, summed here: each group's line of the
 // one-line-per-group display and the report's total line.
-TEST_F(ReportPdfTest, GroupAndReportTotalsAreTheSumsOfTheRows)
-{
-    window->SetCompanyKey(0);
-    window->VeraduDateTimeEdit1->setText("01/01/2025");
-    window->CheckBox3->click();
-    const std::string text = report("totais.pdf");
+TEST_F(ReportPdfTest, GroupAndReportTotalsAreTheSumsOfTheRows) {
+    filters.company = 0;
+    filters.start = day("01/01/2025");
+    filters.display.accounts = false;
+    const std::string text = print("totais.pdf");
     ASSERT_FALSE(text.empty());
 
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> byGroup; // debit, credit
@@ -179,8 +176,10 @@ TEST_F(ReportPdfTest, GroupAndReportTotalsAreTheSumsOfTheRows)
     }
     ASSERT_GT(byGroup.size(), 3u);
 
-    const std::regex groupLine(R"(^\s+(\d+) .*?\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)$)");
-    const std::regex totalLine(R"(^Total\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)$)");
+    const std::regex groupLine(
+        R"(^\s+(\d+) .*?\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)$)");
+    const std::regex totalLine(
+        R"(^Total\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)\s+(\(?[\d.]+,\d\d\)?)$)");
     std::istringstream lines(text);
     std::size_t groupsSeen = 0;
     bool totalSeen = false;
@@ -203,28 +202,26 @@ TEST_F(ReportPdfTest, GroupAndReportTotalsAreTheSumsOfTheRows)
     EXPECT_TRUE(totalSeen) << text;
 }
 
-TEST_F(ReportPdfTest, CostObjectsFilterAndBreakTheAccounts)
-{
-    window->ckbxObjetoCusto->click();
-    window->MemoObjetoCusto->setPlainText("10\n20");
-    std::string text = report("objetos.pdf");
+TEST_F(ReportPdfTest, CostObjectsFilterAndBreakTheAccounts) {
+    filters.display.costObjectBreak = true;
+    filters.costObjects = {"10", "20"};
+    std::string text = print("objetos.pdf");
     EXPECT_GT(linesMatching(text, R"(Objeto Custo:\s+10 Administração)"), 0) << text;
     EXPECT_GT(linesMatching(text, R"(Objeto Custo:\s+20 Comercial)"), 0);
     EXPECT_EQ(linesMatching(text, R"(Objeto Custo:\s+(0|30|40) )"), 0);
     EXPECT_EQ(costObjectsOf(movements()), (std::set<std::optional<std::int64_t>>{10, 20}));
 
-    // Cleared, the box keeps its hidden lines: still only 10 and 20, without the cost-object level.
-    window->ckbxObjetoCusto->click();
-    text = report("objetos-sem-quebra.pdf");
+    // Without the break the list still filters: only 10 and 20, without the cost-object level.
+    filters.display.costObjectBreak = false;
+    text = print("objetos-sem-quebra.pdf");
     EXPECT_EQ(linesMatching(text, "Objeto Custo:"), 0);
     EXPECT_EQ(costObjectsOf(movements()), (std::set<std::optional<std::int64_t>>{10, 20}));
 }
 
-TEST_F(ReportPdfTest, ABlankFirstLineStoresTheCodesButDoesNotFilter)
-{
-    window->ckbxObjetoCusto->click();
-    window->MemoObjetoCusto->setPlainText("\n30");
-    report("primeira-em-branco.pdf");
+TEST_F(ReportPdfTest, ABlankFirstLineStoresTheCodesButDoesNotFilter) {
+    filters.display.costObjectBreak = true;
+    filters.costObjects = {"", "30"};
+    print("primeira-em-branco.pdf");
 
     db::Query keys;
     keys.setDatabaseName("Data_Base");
@@ -235,23 +232,85 @@ TEST_F(ReportPdfTest, ABlankFirstLineStoresTheCodesButDoesNotFilter)
     EXPECT_GT(costObjectsOf(movements()).size(), 2u);
 }
 
-TEST_F(ReportPdfTest, CostObjectZeroTakesTheMovementsWithoutOne)
-{
-    window->ckbxObjetoCusto->click();
-    window->MemoObjetoCusto->setPlainText("0");
-    const std::string text = report("sem-objeto.pdf");
+TEST_F(ReportPdfTest, CostObjectZeroTakesTheMovementsWithoutOne) {
+    filters.display.costObjectBreak = true;
+    filters.costObjects = {"0"};
+    const std::string text = print("sem-objeto.pdf");
     EXPECT_EQ(costObjectsOf(movements()), (std::set<std::optional<std::int64_t>>{0}));
     EXPECT_GT(linesMatching(text, "Geral \\(sem rateio\\)"), 0) << text;
     EXPECT_GT(linesMatching(text, "SEM OBJETO DE CUSTO"), 0) << "movements without one count as 0";
 }
 
-TEST_F(ReportPdfTest, AReversedPeriodGivesAnEmptyReport)
-{
-    window->VeraduDateTimeEdit1->setText("31/12/2025");
-    window->VeraduDateTimeEdit2->setText("01/12/2025");
-    const std::string text = report("vazio.pdf");
+TEST_F(ReportPdfTest, AReversedPeriodGivesAnEmptyReport) {
+    filters.start = day("31/12/2025");
+    filters.end = day("01/12/2025");
+    const std::string text = print("vazio.pdf");
     EXPECT_EQ(linesMatching(text, R"(^Total\s+0,00\s+0,00\s+0,00$)"), 1) << text;
     EXPECT_EQ(linesMatching(text, R"(^Grupo:\s+\d)"), 0);
+}
+
+// A run lays its pages out without any window, telling how far it has got.
+TEST_F(ReportPdfTest, ARunCreatesNoWindowAndReportsItsProgress) {
+    std::vector<RunProgress> steps;
+    bool windowSeen = false;
+    report->setProgressHandler([&](const RunProgress& progress) {
+        steps.push_back(progress);
+        windowSeen = windowSeen || !QApplication::allWidgets().isEmpty();
+    });
+    filters.start = day("01/01/2025");
+    print("progresso.pdf");
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_FALSE(windowSeen);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].pagesMade, steps[i - 1].pagesMade + 1);
+        EXPECT_GE(steps[i].rowsRead, steps[i - 1].rowsRead);
+    }
+    EXPECT_EQ(steps.back().rowsRead, qint64(movements().size()));
+}
+
+// Filters the report refuses, each with the window's own message, and nothing written.
+TEST_F(ReportPdfTest, RefusedFiltersWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(MovementFilters&)> set;
+        FilterField field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empresa sem permissão", [](MovementFilters& f) { f.company = 12; }, FilterField::Company,
+         "Empresa 12 não cadastrada ou sem permissão para este usuário."},
+        {"objeto de custo",
+         [](MovementFilters& f) {
+             f.costObjects = {"10", "50"};
+         },
+         FilterField::CostObjects, "Ojeto de Custo (50) não cadastrado!"},
+        {"grupo", [](MovementFilters& f) { f.financialGroup = 424242; }, FilterField::FinancialGroup,
+         "Grupo de Financeiro inválido !"},
+        {"conta contábil", [](MovementFilters& f) { f.accountingAccount = 999999; },
+         FilterField::AccountingAccount, "Conta Contábil inexistente!!"},
+        {"conta corrente", [](MovementFilters& f) { f.bankAccountNumber = 987654321; },
+         FilterField::BankAccount, "ATENÇÃO: Conta Corrente não Localizada. Por Favor Verifique."},
+        {"número de duas contas", [](MovementFilters& f) { f.bankAccountNumber = 45872; },
+         FilterField::BankAccount,
+         "ATENÇÃO: Existem mais de uma Conta Corrente cadastrada com este número. Por favor selecione a "
+         "Conta "
+         "Desejada na Pesquisa."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovementFilters refused = filters;
+        c.set(refused);
+        const std::string pdf =
+            (std::filesystem::path(database->path()).parent_path() / "recusado.pdf").string();
+        try {
+            report->writePdf(refused, QString::fromStdString(pdf));
+            ADD_FAILURE() << "accepted";
+        } catch (const FilterRefused& error) {
+            EXPECT_EQ(error.problem().field, c.field);
+            EXPECT_EQ(error.problem().message.toStdString(), c.message);
+        }
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
 }
 
 } // namespace

@@ -22,8 +22,7 @@
 // plus a financial group of its own with one active, one inactive and one non-finance account.
 class ReportWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         database = new varno::testing::TestDatabase(3000);
         database->exec(R"sql(
             INSERT INTO "VARNO_GER.GRUPO_EMPENHO" (CODIGO_GRUPO_EMPENHO, DESCRICAO) VALUES (9901, 'Grupo de teste');
@@ -35,8 +34,7 @@ protected:
     }
     static void TearDownTestSuite() { delete database; }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         module.emplace(*database);
         window = ui::ModuleApplication::Instance()->CreateForm<varno::TF_RResumoEmpenhoBancario>();
         window->show();
@@ -46,8 +44,7 @@ protected:
 
     // Runs `action` as a person would meet it: every message box it shows is kept and closed; a
     // refusal (the silent abort after a message) is noted in `refused`.
-    std::vector<std::string> check(const std::function<void()>& action, bool* refused = nullptr)
-    {
+    std::vector<std::string> check(const std::function<void()>& action, bool* refused = nullptr) {
         std::vector<std::string> texts;
         ModalWatcher watcher([&texts](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -65,8 +62,7 @@ protected:
         return texts;
     }
 
-    std::string file(const char* name) const
-    {
+    std::string file(const char* name) const {
         return (std::filesystem::path(database->path()).parent_path() / name).string();
     }
 

@@ -4,14 +4,12 @@
 
 namespace varno::host {
 
-Arguments::Arguments(int argc, char** argv, int first)
-{
+Arguments::Arguments(int argc, char** argv, int first) {
     for (int i = first; i < argc; ++i)
         m_items.emplace_back(argv[i]);
 }
 
-bool Arguments::takeFlag(const std::string& name)
-{
+bool Arguments::takeFlag(const std::string& name) {
     const auto found = std::find(m_items.begin(), m_items.end(), name);
     if (found == m_items.end())
         return false;
@@ -19,8 +17,7 @@ bool Arguments::takeFlag(const std::string& name)
     return true;
 }
 
-std::optional<std::string> Arguments::takeValue(const std::string& name)
-{
+std::optional<std::string> Arguments::takeValue(const std::string& name) {
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
         if (*it == name) {
             if (std::next(it) == m_items.end())
@@ -38,23 +35,48 @@ std::optional<std::string> Arguments::takeValue(const std::string& name)
     return std::nullopt;
 }
 
-int Arguments::takeInt(const std::string& name, int fallback)
-{
-    const auto value = takeValue(name);
-    if (!value)
-        return fallback;
+bool Arguments::takeFlag(const std::string& name, const std::string& alias) {
+    const bool byName = takeFlag(name);
+    const bool byAlias = takeFlag(alias);
+    if (byName && byAlias)
+        throw UsageError(name + " and " + alias + " are the same option: give it once");
+    return byName || byAlias;
+}
+
+std::optional<std::string> Arguments::takeValue(const std::string& name, const std::string& alias) {
+    auto value = takeValue(name);
+    auto older = takeValue(alias);
+    if (value && older)
+        throw UsageError(name + " and " + alias + " are the same option: give it once");
+    return value ? value : older;
+}
+
+namespace {
+
+int wholeNumber(const std::string& name, const std::string& value) {
     std::size_t used = 0;
     try {
-        const int number = std::stoi(*value, &used);
-        if (used == value->size())
+        const int number = std::stoi(value, &used);
+        if (used == value.size())
             return number;
     } catch (const std::exception&) {
     }
-    throw UsageError(name + " takes a whole number, not '" + *value + "'");
+    throw UsageError(name + " takes a whole number, not '" + value + "'");
 }
 
-std::vector<std::string> Arguments::takePositionals()
-{
+} // namespace
+
+int Arguments::takeInt(const std::string& name, int fallback) {
+    const auto value = takeValue(name);
+    return value ? wholeNumber(name, *value) : fallback;
+}
+
+int Arguments::takeInt(const std::string& name, const std::string& alias, int fallback) {
+    const auto value = takeValue(name, alias);
+    return value ? wholeNumber(name, *value) : fallback;
+}
+
+std::vector<std::string> Arguments::takePositionals() {
     std::vector<std::string> positionals;
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (it->rfind("--", 0) == 0) {
@@ -67,8 +89,7 @@ std::vector<std::string> Arguments::takePositionals()
     return positionals;
 }
 
-void Arguments::expectEmpty() const
-{
+void Arguments::expectEmpty() const {
     if (!m_items.empty())
         throw UsageError("unknown argument '" + m_items.front() + "' (see --help)");
 }

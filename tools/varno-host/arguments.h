@@ -21,6 +21,10 @@ public:
     bool takeFlag(const std::string& name);
     std::optional<std::string> takeValue(const std::string& name);
     int takeInt(const std::string& name, int fallback);
+    // The same for an option that also answers to an older spelling; giving both is an error.
+    bool takeFlag(const std::string& name, const std::string& alias);
+    std::optional<std::string> takeValue(const std::string& name, const std::string& alias);
+    int takeInt(const std::string& name, const std::string& alias, int fallback);
     std::vector<std::string> takePositionals();
     // Raises UsageError naming the first argument nobody took.
     void expectEmpty() const;

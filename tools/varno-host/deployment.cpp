@@ -11,18 +11,18 @@ namespace varno::host {
 
 namespace fs = std::filesystem;
 
-std::string defaultDemoDatabasePath()
-{
+std::string defaultDemoDatabasePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     const fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local" / "share";
     return (base / "varno" / "demo.db").string();
 }
 
-std::string settingsPathFor(const std::string& databasePath) { return databasePath + ".conf"; }
+std::string settingsPathFor(const std::string& databasePath) {
+    return databasePath + ".conf";
+}
 
-void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed)
-{
+void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed) {
     const fs::path path = fs::absolute(databasePath);
     if (path.has_parent_path())
         fs::create_directories(path.parent_path());
@@ -44,8 +44,7 @@ void createDemoDeployment(const std::string& databasePath, std::int64_t movement
         throw UsageError("cannot write the settings file " + settingsPath);
 }
 
-ModuleSettings deploymentSettings(const std::string& databasePath)
-{
+ModuleSettings deploymentSettings(const std::string& databasePath) {
     const std::string settingsPath = settingsPathFor(databasePath);
     if (!fs::exists(settingsPath))
         throw UsageError("no settings file " + settingsPath + " for the database " + databasePath +

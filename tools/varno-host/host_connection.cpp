@@ -4,8 +4,7 @@
 
 namespace varno::host {
 
-HostConnection::HostConnection(const ModuleSettings& settings, int company)
-{
+HostConnection::HostConnection(const ModuleSettings& settings, int company) {
     m_database.setDatabaseName("VARNO_HOST");
     m_database.setParams({"SERVER NAME=" + settings.serverName, "USER NAME=" + settings.userName,
                           "PASSWORD=" + settings.password});
@@ -24,11 +23,11 @@ HostConnection::HostConnection(const ModuleSettings& settings, int company)
     m_database.afterConnect = nullptr;
 }
 
-void HostConnection::writeSessionRows(const std::vector<std::pair<std::string, std::string>>& parameters)
-{
+void HostConnection::writeSessionRows(const std::vector<std::pair<std::string, std::string>>& parameters) {
     db::Query query;
     query.setDatabaseName("VARNO_HOST");
-    query.setSql({"insert into varno.varno_session (name, c_value, n_value) values (:name, :valor, :posicao)"});
+    query.setSql(
+        {"insert into varno.varno_session (name, c_value, n_value) values (:name, :valor, :posicao)"});
     int position = 1;
     for (const auto& [name, value] : parameters) {
         query.paramByName("name").setAsString("*BDE*" + name);
@@ -38,8 +37,7 @@ void HostConnection::writeSessionRows(const std::vector<std::pair<std::string, s
     }
 }
 
-void HostConnection::scheduleOnlineAccounting()
-{
+void HostConnection::scheduleOnlineAccounting() {
     db::Query query;
     query.setDatabaseName("VARNO_HOST");
     query.setSql({"BEGIN VARNO_FIS.PKG_CONTABILIZACAO_ONLINE.AGENDA; END;"});

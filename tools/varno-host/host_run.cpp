@@ -5,6 +5,7 @@
 #include "host_connection.h"
 #include "host_window.h"
 #include "module_library.h"
+#include "platform/ui/unattended.h"
 
 #include <QApplication>
 
@@ -16,8 +17,7 @@ namespace varno::host {
 
 namespace {
 
-bool hasDisplay()
-{
+bool hasDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::string(platform) == "offscreen")
         return false;
@@ -26,8 +26,7 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::string databaseOrDemo(const std::optional<std::string>& given)
-{
+std::string databaseOrDemo(const std::optional<std::string>& given) {
     if (given) {
         if (!std::filesystem::exists(*given))
             throw UsageError("cannot open the database " + *given + ": no such file");
@@ -43,18 +42,23 @@ std::string databaseOrDemo(const std::optional<std::string>& given)
 
 } // namespace
 
-int runHost(Arguments& arguments, int argc, char** argv)
-{
+int runHost(Arguments& arguments, int argc, char** argv) {
     const std::optional<std::string> givenDatabase = arguments.takeValue("--db");
     const std::string modulePath = arguments.takeValue("--module").value_or(ModuleLibrary::defaultPath());
     const int language = arguments.takeInt("--language", 1);
-    const int company = arguments.takeInt("--company", 1);
+    const int company = arguments.takeInt("--company", "--empresa", 1);
     const bool forceModal = arguments.takeFlag("--modal");
     const bool forceNonModal = arguments.takeFlag("--non-modal");
     const bool onlineAccounting = arguments.takeFlag("--ctb-online");
     arguments.expectEmpty();
     if (forceModal && forceNonModal)
         throw UsageError("--modal and --non-modal exclude each other");
+    if (language < 1 || language > 3)
+        throw UsageError("--language takes 1 (Portuguese), 2 (Spanish) or 3 (English), not " +
+                         std::to_string(language));
+    if (company < 1)
+        throw UsageError("--company takes the code of the session's company (1 or more), not " +
+                         std::to_string(company));
 
     const bool display = hasDisplay();
     if (forceModal && !display)
@@ -69,6 +73,8 @@ int runHost(Arguments& arguments, int argc, char** argv)
     setenv("VARNO_MODULE_SETTINGS", settingsPathFor(database).c_str(), 1);
 
     QApplication application(argc, argv);
+    // Without a display nobody can answer a window: the module writes their texts on standard error.
+    application.setProperty(ui::unattended::kModeProperty, !display);
     const ModuleSettings settings = deploymentSettings(database);
     HostConnection connection(settings, company);
     connection.writeSessionRows({{"LANGUAGE", std::to_string(language)},
@@ -103,7 +109,8 @@ int runHost(Arguments& arguments, int argc, char** argv)
     }
     module.LibExit();
     std::printf("LibExit: module released\n");
-    return 0;
+    // A window shown to nobody means the run did not go as asked.
+    return application.property(ui::unattended::kShownProperty).toInt() > 0 ? 1 : 0;
 }
 
 } // namespace varno::host

@@ -40,31 +40,36 @@ Commands:
   sql --db PATH [--company N] 'STATEMENT'
                   run one statement in the module's dialect and print the rows, tab-separated
   report --pdf FILE | --xlsx FILE [OPTIONS]
-                  the report "Movimento Bancário por Conta Contábil" without a display: the
-                  report window's run, written to a PDF file, and/or the movement rows to a
-                  spreadsheet. Each option stands for a control:
+                  the report "Movimento Bancário por Conta Contábil" without a display or any
+                  window: its pages to a PDF file and/or its movement rows to a spreadsheet.
+                  The options are the report window's filters; what the window refuses, the
+                  command refuses with the window's message. (Older Portuguese spellings of each
+                  option, such as --empresa or --inicio, are still understood.)
       --db PATH               database (default: the demo database)
-      --empresa N             company, 0 for every company (default 0)
-      --inicio DD/MM/YYYY     period start            --fim DD/MM/YYYY   period end
-      --data-base DD/MM/YYYY  cut-off date (default: today)
-      --conta N               bank account number     --somente-ativas   active bank accounts only
-      --grupo N               financial group         --conta-contabil N accounting account
-      --sem-bancario, --sem-transferencia, --sem-pagar, --sem-receber, --sem-estornos
-                              leave out an origin of movements
-      --sem-contas-contabeis  one line per financial group
-      --sem-quebra-conta-contabil  the landscape layout, accounts on each line
-      --sem-lancamentos       one line per accounting account
-      --demonstrativos        include demonstrative movements
-      --objetos-custo 10,20   only these cost objects
-      --quebra-objeto-custo   a group level per cost object
+      --company N             company, 0 for every company (default 0)
+      --start DD/MM/YYYY      period start            --end DD/MM/YYYY   period end
+      --cut-off DD/MM/YYYY    "Data Base", the cut-off date (default: today)
+      --bank-account N        bank account number     --only-active      active bank accounts only
+      --group N               financial group         --accounting-account N  accounting account
+      --without-bank, --without-transfers, --without-payables, --without-receivables,
+      --without-reversals     leave out an origin of movements
+      --without-accounts      one line per financial group
+      --without-account-break the landscape layout, accounts on each line
+      --without-lines         one line per accounting account
+      --demonstrative         include demonstrative movements
+      --cost-objects 10,20    only these cost objects
+      --cost-object-break     a group level per cost object
       --language N            interface language (1, 2 or 3)
+      --progress              movements read and pages made, on standard error (shown
+                              anyway when standard error is a terminal)
                   A refused input prints the window's message and exits with status 1.
   boleto ...      bank slips: see varno-host boleto --help
   cnab ...        bank files: see varno-host cnab --help
+  soap ...        SOAP bindings: list their operations, show or send a request; see varno-host soap --help
+  pix qrcode ...  a Pix BR Code (static with --chave, dynamic with --location); see varno-host pix --help
 )";
 
-int runDemoDb(varno::host::Arguments& arguments)
-{
+int runDemoDb(varno::host::Arguments& arguments) {
     const auto out = arguments.takeValue("--out");
     if (!out)
         throw varno::host::UsageError("demo-db needs --out PATH");
@@ -81,8 +86,7 @@ int runDemoDb(varno::host::Arguments& arguments)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string command = argc > 1 && argv[1][0] != '-' ? argv[1] : "run";
     const int first = command == "run" && (argc < 2 || argv[1][0] == '-') ? 1 : 2;
     try {
@@ -90,6 +94,10 @@ int main(int argc, char** argv)
             return varno::host::runBoletoCommand(argc - 1, argv + 1);
         if (command == "cnab")
             return varno::host::runCnabCommand(argc - 1, argv + 1);
+        if (command == "soap")
+            return varno::host::runSoapCommand(argc - 1, argv + 1);
+        if (command == "pix")
+            return varno::host::runPixCommand(argc - 1, argv + 1);
 
         varno::host::Arguments arguments(argc, argv, first);
         if (arguments.takeFlag("--help") || arguments.takeFlag("-h")) {

@@ -9,9 +9,7 @@
 namespace varno::host {
 
 namespace {
-template <typename Function>
-Function entryPoint(void* library, const char* name, const std::string& path)
-{
+template <typename Function> Function entryPoint(void* library, const char* name, const std::string& path) {
     void* symbol = dlsym(library, name);
     if (!symbol) {
         dlclose(library);
@@ -21,8 +19,7 @@ Function entryPoint(void* library, const char* name, const std::string& path)
 }
 } // namespace
 
-ModuleLibrary::ModuleLibrary(const std::string& path)
-{
+ModuleLibrary::ModuleLibrary(const std::string& path) {
     if (!std::filesystem::exists(path))
         throw UsageError("module not found: " + path + " (build it, or name it with --module PATH)");
     m_library = dlopen(std::filesystem::absolute(path).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -33,14 +30,12 @@ ModuleLibrary::ModuleLibrary(const std::string& path)
     m_libExit = entryPoint<LibExitFunction>(m_library, "LibExit", path);
 }
 
-ModuleLibrary::~ModuleLibrary()
-{
+ModuleLibrary::~ModuleLibrary() {
     if (m_library)
         dlclose(m_library);
 }
 
-std::string ModuleLibrary::defaultPath()
-{
+std::string ModuleLibrary::defaultPath() {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     return (executable.parent_path() / "Z93594_OD20252.so").string();

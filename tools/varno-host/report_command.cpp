@@ -1,197 +1,81 @@
 #include "report_command.h"
 
-#include "arguments.h"
+#include "data/data_module.h"
 #include "deployment.h"
-#include "host/module_lifecycle.h"
+#include "forms/error/erro.h"
 #include "host_connection.h"
-#include "lookup/dateedit/date_time_edit.h"
-#include "lookup/numedit/num_edit.h"
-#include "platform/db/format_settings.h"
-#include "platform/ui/abort.h"
-#include "platform/ui/module_application.h"
-#include "report/resumo_empenho_bancario.h"
+#include "report/movement_report.h"
+#include "report_options.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QTimer>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <unistd.h>
 
 namespace varno::host {
 
 namespace {
 
-struct ReportOptions {
-    std::string database;
-    std::optional<std::string> pdf, xlsx;
-    int company = 0;
-    int language = 1;
-    std::optional<std::string> start, end, cutOff;
-    int account = 0, group = 0, accountingAccount = 0;
-    bool onlyActive = false, demonstrative = false, costObjectBreak = false;
-    bool noBank = false, noTransfer = false, noPayables = false, noReceivables = false, noReversals = false;
-    bool noAccounts = false, noAccountBreak = false, noLines = false;
-    std::vector<std::string> costObjects;
-};
-
-std::optional<std::string> takeDate(Arguments& arguments, const std::string& name)
-{
-    auto value = arguments.takeValue(name);
-    double days = 0;
-    if (value && !db::parseDate(*value, days))
-        throw UsageError(name + " takes a date DD/MM/YYYY, not '" + *value + "'");
-    return value;
-}
-
-std::vector<std::string> splitCodes(const std::string& list)
-{
-    std::vector<std::string> codes;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        codes.push_back(list.substr(start, comma - start));
-        start = comma + 1;
+// What went wrong, in the words a person at the window would read: a refused filter's own
+// message, otherwise the server's plain-language text of the error.
+std::string explanation(const std::exception& error) {
+    if (dynamic_cast<const FilterRefused*>(&error))
+        return error.what();
+    try {
+        const std::string text = plainErrorText(error.what());
+        return text.empty() ? error.what() : text;
+    } catch (const std::exception&) {
+        return error.what(); // the server cannot explain it either
     }
-    return codes;
 }
 
-ReportOptions parse(Arguments& arguments)
-{
-    ReportOptions options;
-    const auto database = arguments.takeValue("--db");
-    options.database = database ? *database : defaultDemoDatabasePath();
-    options.pdf = arguments.takeValue("--pdf");
-    options.xlsx = arguments.takeValue("--xlsx");
-    if (!options.pdf && !options.xlsx)
-        throw UsageError("report needs --pdf FILE or --xlsx FILE");
-    options.company = arguments.takeInt("--empresa", 0);
-    options.language = arguments.takeInt("--language", 1);
-    options.start = takeDate(arguments, "--inicio");
-    options.end = takeDate(arguments, "--fim");
-    options.cutOff = takeDate(arguments, "--data-base");
-    options.account = arguments.takeInt("--conta", 0);
-    options.group = arguments.takeInt("--grupo", 0);
-    options.accountingAccount = arguments.takeInt("--conta-contabil", 0);
-    options.onlyActive = arguments.takeFlag("--somente-ativas");
-    options.noBank = arguments.takeFlag("--sem-bancario");
-    options.noTransfer = arguments.takeFlag("--sem-transferencia");
-    options.noPayables = arguments.takeFlag("--sem-pagar");
-    options.noReceivables = arguments.takeFlag("--sem-receber");
-    options.noReversals = arguments.takeFlag("--sem-estornos");
-    options.noAccounts = arguments.takeFlag("--sem-contas-contabeis");
-    options.noAccountBreak = arguments.takeFlag("--sem-quebra-conta-contabil");
-    options.noLines = arguments.takeFlag("--sem-lancamentos");
-    options.demonstrative = arguments.takeFlag("--demonstrativos");
-    options.costObjectBreak = arguments.takeFlag("--quebra-objeto-custo");
-    if (const auto codes = arguments.takeValue("--objetos-custo"))
-        options.costObjects = splitCodes(*codes);
-    arguments.expectEmpty();
-    if (!std::filesystem::exists(options.database))
-        throw UsageError("cannot open the database " + options.database + ": no such file");
-    return options;
-}
-
-// The window's message boxes, answered as a person would and echoed on standard error.
-class MessageEcho {
-public:
-    MessageEcho()
-    {
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                std::fprintf(stderr, "varno-host: %s\n", box->text().toUtf8().constData());
-                box->accept();
-            }
-        });
-        m_poll.start();
-    }
-
-private:
-    QTimer m_poll;
-};
-
-// Sets the controls in the order a person fills the window, running each field's check.
-void fillWindow(TF_RResumoEmpenhoBancario& window, const ReportOptions& options)
-{
-    window.SetCompanyKey(options.company);
-    if (options.start)
-        window.VeraduDateTimeEdit1->setText(QString::fromStdString(*options.start));
-    if (options.end)
-        window.VeraduDateTimeEdit2->setText(QString::fromStdString(*options.end));
-    window.cbContasAtivas->setChecked(options.onlyActive);
-    window.NumEdit3->setValue(options.account);
-    window.NumEdit3Exit(window.NumEdit3);
-    window.NumEdit1->setValue(options.group);
-    window.NumEdit1Exit(window.NumEdit1);
-    window.NumEdit2->setValue(options.accountingAccount);
-    window.NumEdit2Exit(window.NumEdit2);
-    if (options.cutOff)
-        window.VeraduDateTimeEdit3->setText(QString::fromStdString(*options.cutOff));
-    window.CbBancario->setChecked(!options.noBank);
-    window.CbTransferencia->setChecked(!options.noTransfer);
-    window.CbPagar->setChecked(!options.noPayables);
-    window.CbReceber->setChecked(!options.noReceivables);
-    window.CbEstorno->setChecked(!options.noReversals);
-    if (options.noAccounts)
-        window.CheckBox3->click();
-    if (options.noAccountBreak && window.ckbQuebraCContabil->isEnabled())
-        window.ckbQuebraCContabil->setChecked(false);
-    if (options.noLines && window.CheckBox4->isEnabled())
-        window.CheckBox4->setChecked(false);
-    window.CheckBox1->setChecked(options.demonstrative);
-    if (options.costObjectBreak)
-        window.ckbxObjetoCusto->click();
-    QStringList lines;
-    for (const std::string& code : options.costObjects)
-        lines << QString::fromStdString(code);
-    window.MemoObjetoCusto->setPlainText(lines.join(QLatin1Char('\n')));
+// Rows read and pages made, rewritten in place on standard error.
+void showProgress(const RunProgress& progress) {
+    std::fprintf(stderr, "\r%lld movements read, %d pages", static_cast<long long>(progress.rowsRead),
+                 progress.pagesMade);
+    std::fflush(stderr);
 }
 
 } // namespace
 
-int runReportCommand(Arguments& arguments, int argc, char** argv)
-{
-    const ReportOptions options = parse(arguments);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("VARNO_MODULE_SETTINGS", settingsPathFor(options.database).c_str(), 1);
+int runReportCommand(Arguments& arguments, int argc, char** argv) {
+    const ReportRequest request = parseReportRequest(arguments);
+    // Pages and fonts only: the run needs no display and creates no window.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("VARNO_MODULE_SETTINGS", settingsPathFor(request.database).c_str(), 1);
+    QGuiApplication application(argc, argv);
 
-    QApplication application(argc, argv);
-    const ModuleSettings settings = deploymentSettings(options.database);
-    HostConnection connection(settings, options.company > 0 ? options.company : 1);
-    connection.writeSessionRows({{"LANGUAGE", std::to_string(options.language)},
-                                 {"DEFAULT COMPANY", std::to_string(options.company)}});
+    const ModuleSettings settings = deploymentSettings(request.database);
+    HostConnection connection(settings, request.filters.company > 0 ? request.filters.company : 1);
+    connection.writeSessionRows({{"LANGUAGE", std::to_string(request.language)},
+                                 {"DEFAULT COMPANY", std::to_string(request.filters.company)}});
+    TDataModule_Library dataModule;
+    dataModule.BindHostSession(connection.handle());
 
-    ModuleLoad();
-    int status = 0;
+    MovementReport report;
+    const bool progress = request.progress || isatty(STDERR_FILENO);
+    if (progress)
+        report.setProgressHandler(showProgress);
     try {
-        ModuleDBSync(connection.handle());
-        auto* window = ui::ModuleApplication::Instance()->CreateForm<TF_RResumoEmpenhoBancario>();
-        window->show();
-        QApplication::processEvents();
-        MessageEcho echo;
-        fillWindow(*window, options);
-        if (options.pdf) {
-            window->GerarPDF(QString::fromStdString(*options.pdf));
-            std::printf("report written to %s\n", options.pdf->c_str());
+        if (request.pdf) {
+            report.writePdf(request.filters, QString::fromStdString(*request.pdf));
+            if (progress)
+                std::fputc('\n', stderr);
+            std::printf("report written to %s\n", request.pdf->c_str());
         }
-        if (options.xlsx) {
-            window->ExportarPlanilha(QString::fromStdString(*options.xlsx));
-            std::printf("movement rows written to %s\n", options.xlsx->c_str());
+        if (request.xlsx) {
+            report.writeSpreadsheet(request.filters, QString::fromStdString(*request.xlsx));
+            std::printf("movement rows written to %s\n", request.xlsx->c_str());
         }
-    } catch (const ui::EAbort&) {
-        status = 1; // the window's own message was shown above
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "varno-host: %s\n", error.what());
-        status = 1;
+        if (progress)
+            std::fputc('\n', stderr);
+        std::fprintf(stderr, "varno-host: %s\n", explanation(error).c_str());
+        return 1;
     }
-    ModuleLibExit();
-    ModuleUnload();
-    return status;
+    return 0;
 }
 
 } // namespace varno::host

@@ -4,9 +4,10 @@ namespace varno::host {
 
 class Arguments;
 
-// "report": the report window and its run, driven without a display: every option stands for
-// a control, the window's own checks run as leaving the fields would, and the report is
-// written to a PDF file. A refused input prints the window's message and fails.
+// "report": the report "Movimento Bancário por Conta Contábil" without a window: the options
+// are its filters, the report's own checks refuse what the window would refuse (its message on
+// standard error, a non-zero status), and the pages go to a PDF file, the rows to a
+// spreadsheet.
 int runReportCommand(Arguments& arguments, int argc, char** argv);
 
 } // namespace varno::host

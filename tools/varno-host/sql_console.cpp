@@ -18,8 +18,7 @@ namespace {
 
 constexpr int NotAQuery = 24338; // the server refuses to open a cursor on a statement that is no query
 
-std::string dateTimeText(double days)
-{
+std::string dateTimeText(double days) {
     const double whole = std::floor(days);
     const long seconds = std::lround((days - whole) * 86400.0);
     char time[16];
@@ -27,24 +26,21 @@ std::string dateTimeText(double days)
     return db::formatDate(whole) + time; // the host keeps the short date format dd/mm/yyyy
 }
 
-std::string numberText(double value)
-{
+std::string numberText(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
     return buffer;
 }
 
 // Tabs and line breaks inside a value would break the line format.
-std::string fieldText(std::string text)
-{
+std::string fieldText(std::string text) {
     for (char& c : text)
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
     return text;
 }
 
-std::string cellText(const db::Field& field)
-{
+std::string cellText(const db::Field& field) {
     if (field.isNull())
         return {};
     switch (field.value().type()) {
@@ -61,8 +57,7 @@ std::string cellText(const db::Field& field)
 
 } // namespace
 
-int runSqlConsole(Arguments& arguments)
-{
+int runSqlConsole(Arguments& arguments) {
     const auto database = arguments.takeValue("--db");
     const int company = arguments.takeInt("--company", 1);
     const auto statements = arguments.takePositionals();
