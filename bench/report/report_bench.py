@@ -24,8 +24,8 @@ if not os.path.exists(database):
 
 pdf = os.path.join(cache, f"report-{movements}.pdf")
 started = time.monotonic()
-subprocess.run([host, "report", "--db", database, "--inicio", "01/12/2024", "--fim", "31/12/2025",
-                "--data-base", "31/12/2025", "--pdf", pdf], check=True, stdout=subprocess.DEVNULL,
+subprocess.run([host, "report", "--db", database, "--start", "01/12/2024", "--end", "31/12/2025",
+                "--cut-off", "31/12/2025", "--pdf", pdf], check=True, stdout=subprocess.DEVNULL,
                stderr=subprocess.DEVNULL)
 elapsed = time.monotonic() - started
 peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024

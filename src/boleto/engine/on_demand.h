@@ -9,8 +9,7 @@
 
 namespace boleto {
 
-template <typename T>
-class OnDemand {
+template <typename T> class OnDemand {
 public:
     OnDemand() = default;
     OnDemand(const OnDemand& outro) : parte_(copia(outro)) {}

@@ -22,10 +22,10 @@ QString parteDeNomeDeArquivo(const std::string& texto) {
 } // namespace
 
 QString reservarArquivoBoleto(const TBolTitulo& titulo, const QDateTime& momento) {
-    const QString base = QDir(QDir::tempPath())
-                             .filePath("Tit" + parteDeNomeDeArquivo(titulo.NossoNumero) +
-                                       parteDeNomeDeArquivo(titulo.NumeroDocumento) +
-                                       momento.toString("ddMMyyyyhhmmsszzz"));
+    const QString base =
+        QDir(QDir::tempPath())
+            .filePath("Tit" + parteDeNomeDeArquivo(titulo.NossoNumero) +
+                      parteDeNomeDeArquivo(titulo.NumeroDocumento) + momento.toString("ddMMyyyyhhmmsszzz"));
     for (int vez = 1;; ++vez) {
         const QString caminho = base + (vez == 1 ? QString() : QStringLiteral("-%1").arg(vez)) + ".pdf";
         QFile arquivo(caminho);
