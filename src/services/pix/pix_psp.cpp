@@ -48,6 +48,18 @@ void TPixCDPSP::setChavePIX(const std::string& chave) {
     tipoChave_ = tipo;
 }
 
+void TPixCDPSP::registrarAlteracoesDaResposta(int codigoAntes, const std::string& respostaAntes,
+                                              int resultCode, const std::string& respostaHttp) {
+    if (resultCode != codigoAntes)
+        RegistrarLog("  ResultCode modificado: " + std::to_string(codigoAntes) + " -> " +
+                         std::to_string(resultCode),
+                     3);
+    if (respostaHttp != respostaAntes) {
+        RegistrarLog("  RespostaHttp Modificada:", 3);
+        RegistrarLog(mascararSegredos(respostaAntes), 4);
+    }
+}
+
 void TPixCDPSP::RegistrarLog(const std::string& linha, int nivel) {
     if (pixCD_)
         pixCD_->RegistrarLog(linha, nivel);
@@ -185,14 +197,7 @@ bool TPixCDPSP::AcessarEndPoint(const std::string& method, const std::string& en
         const int codigoAntes = resultCode;
         const std::string respostaAntes = respostaHttp;
         QuandoReceberRespostaEndPoint(endPoint, url, metodo, resultCode, respostaHttp);
-        if (resultCode != codigoAntes)
-            RegistrarLog("  ResultCode modificado: " + std::to_string(codigoAntes) + " -> " +
-                             std::to_string(resultCode),
-                         3);
-        if (respostaHttp != respostaAntes) {
-            RegistrarLog("  RespostaHttp Modificada:", 3);
-            RegistrarLog(mascararSegredos(respostaAntes), 4);
-        }
+        registrarAlteracoesDaResposta(codigoAntes, respostaAntes, resultCode, respostaHttp);
     }
     RegistrarLog("  ResultCode: " + std::to_string(resultCode) + " - " + http::statusText(resultCode), 2);
     RegistrarLog(mascararSegredos(respostaHttp), 3);
@@ -247,14 +252,7 @@ bool TPixCDPSP::TransmitirHttp(const std::string& method, const std::string& url
         const int codigoAntes = resultCode;
         const std::string respostaAntes = respostaHttp;
         QuandoReceberRespostaHttp(request_.url, request_.method, response_.headers, resultCode, respostaHttp);
-        if (resultCode != codigoAntes)
-            RegistrarLog("  ResultCode modificado: " + std::to_string(codigoAntes) + " -> " +
-                             std::to_string(resultCode),
-                         3);
-        if (respostaHttp != respostaAntes) {
-            RegistrarLog("  RespostaHttp Modificada:", 3);
-            RegistrarLog(mascararSegredos(respostaAntes), 4);
-        }
+        registrarAlteracoesDaResposta(codigoAntes, respostaAntes, resultCode, respostaHttp);
     }
     return true;
 }

@@ -152,6 +152,10 @@ protected:
     const std::string& ultimoErroTransmissao() const { return ultimoErro_; }
 
 private:
+    // Logs what a response handler changed in the result code and the response.
+    void registrarAlteracoesDaResposta(int codigoAntes, const std::string& respostaAntes, int resultCode,
+                                       const std::string& respostaHttp);
+
     std::string nome_;
     TPixCDLoc* pixCD_ = nullptr;
     std::string chavePix_;

@@ -1,5 +1,6 @@
 // The report's movement query on a small set of movements that covers each of its branches.
 
+#include "movement_filters.h"
 #include "movement_query.h"
 #include "test_database.h"
 
@@ -80,23 +81,8 @@ protected:
     void SetUp() override { db.exec(fixture); }
 
     // The neutral filters: every company, group, account, origin; no cost-object list.
-    std::map<std::string, Value> filters = {
-        {"empresa", 0.0},
-        {"grupo", 0.0},
-        {"empenho", 0.0},
-        {"data_inicial", firstOfDecember},
-        {"data_final", lastOfDecember},
-        {"data_base", lastOfDecember + 30},
-        {"codigo_objeto_custo", nullptr},
-        {"bancario", std::string("S")},
-        {"transferencia", std::string("S")},
-        {"pagar", std::string("S")},
-        {"receber", std::string("S")},
-        {"estorno", std::string("S")},
-        {"conta", 0.0},
-        {"demonstrativo", std::string("S")},
-        {"somente_ativa", 0LL},
-    };
+    std::map<std::string, Value> filters =
+        neutralMovementFilters(firstOfDecember, lastOfDecember, lastOfDecember + 30);
 
     Result run() {
         std::vector<Binding> bindings(filters.begin(), filters.end());

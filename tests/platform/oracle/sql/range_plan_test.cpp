@@ -1,6 +1,7 @@
 // Ranges a query sets through bound values, and the form the server runs it in: walking the
 // range column's index for a narrow range, reading the table through for a wide one.
 
+#include "movement_filters.h"
 #include "movement_query.h"
 #include "test_database.h"
 
@@ -74,23 +75,7 @@ SELECT i, 10, 1, 'B', 100, 1, 'D' || i, 45000 + i, i FROM n;
 
     // The text the server would run for this period, and the engine's plan of it.
     std::pair<std::string, std::string> planFor(double first, double last) {
-        std::map<std::string, Value> filters = {
-            {"empresa", 0.0},
-            {"grupo", 0.0},
-            {"empenho", 0.0},
-            {"data_inicial", first},
-            {"data_final", last},
-            {"data_base", last},
-            {"codigo_objeto_custo", nullptr},
-            {"bancario", std::string("S")},
-            {"transferencia", std::string("S")},
-            {"pagar", std::string("S")},
-            {"receber", std::string("S")},
-            {"estorno", std::string("S")},
-            {"conta", 0.0},
-            {"demonstrativo", std::string("S")},
-            {"somente_ativa", 0LL},
-        };
+        const std::map<std::string, Value> filters = neutralMovementFilters(first, last, last);
         const std::vector<Binding> bindings(filters.begin(), filters.end());
         const Query& query = std::get<Query>(*db.translator.translate(movementQuery));
         sqlite3_stmt* bounds = db.prepare(query.rangeBounds, query.parameters, bindings);
