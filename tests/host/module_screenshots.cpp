@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -77,12 +78,13 @@ int main(int argc, char* argv[]) {
     bool saved = Save(*report, folder.filePath(QStringLiteral("report_window.png")));
     saved &= SaveModal([&] { Click(*report, "SpeedButton8"); },
                        folder.filePath(QStringLiteral("search_group.png")));
-    if (auto* costObjects = report->findChild<QCheckBox*>(QStringLiteral("ckbxObjetoCusto")))
-        costObjects->setChecked(true);
+    // The cost-object list, shown by its box, with a code typed into it.
+    report->ckbxObjetoCusto->click();
+    report->MemoObjetoCusto->setPlainText(QStringLiteral("10"));
+    saved &= Save(*report, folder.filePath(QStringLiteral("report_window_cost_objects.png")));
     saved &= SaveModal([&] { Click(*report, "btnObjetoCusto"); },
                        folder.filePath(QStringLiteral("search_cost_objects.png")));
-    if (auto* costObjects = report->findChild<QCheckBox*>(QStringLiteral("ckbxObjetoCusto")))
-        costObjects->setChecked(false);
+    report->ckbxObjetoCusto->click();
     // The preview of the demo year.
     report->VeraduDateTimeEdit1->setText(QStringLiteral("01/01/2025"));
     report->VeraduDateTimeEdit2->setText(QStringLiteral("31/12/2025"));
