@@ -45,6 +45,13 @@ void createDemoDeployment(const std::string& databasePath, std::int64_t movement
 }
 
 ModuleSettings deploymentSettings(const std::string& databasePath) {
+    // A settings file names its server itself: a database file or postgresql://HOST:PORT/DBNAME.
+    if (fs::path(databasePath).extension() == ".conf") {
+        if (!fs::exists(databasePath))
+            throw UsageError("no settings file " + databasePath +
+                             " (write one with server_name, user_name, password and role_password)");
+        return ModuleSettings::loadFile(databasePath);
+    }
     const std::string settingsPath = settingsPathFor(databasePath);
     if (!fs::exists(settingsPath))
         throw UsageError("no settings file " + settingsPath + " for the database " + databasePath +

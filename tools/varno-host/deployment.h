@@ -15,7 +15,8 @@ std::string settingsPathFor(const std::string& databasePath);
 // Writes a demo database and its settings file. An existing database is refused.
 void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed);
 
-// The settings of a database: its settings file, with the database's own path as the server.
+// The settings of a database: its settings file, with the database's own path as the server; or a
+// settings file (*.conf) itself, whose server_name names the database file or the PostgreSQL server.
 ModuleSettings deploymentSettings(const std::string& databasePath);
 
 } // namespace varno::host

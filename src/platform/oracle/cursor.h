@@ -3,32 +3,21 @@
 #include "platform/oracle/sql/translator.h"
 #include "platform/oracle/value.h"
 
-#include <memory>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace oracle {
 
 // An open query on the server: rows are fetched one at a time, as the client asks for them.
 class Cursor {
 public:
-    Cursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation);
-    ~Cursor();
-    Cursor(const Cursor&) = delete;
-    Cursor& operator=(const Cursor&) = delete;
+    virtual ~Cursor() = default;
 
-    const std::vector<sql::ColumnInfo>& columns() const;
+    virtual const std::vector<sql::ColumnInfo>& columns() const = 0;
 
     // Moves to the next row; false once the rows are exhausted.
-    bool fetch();
+    virtual bool fetch() = 0;
     // The current row's value of a column, typed by the column's type.
-    Value value(std::size_t column) const;
-
-private:
-    sqlite3_stmt* m_statement;
-    std::shared_ptr<const sql::Statement> m_translation;
-    bool m_exhausted = false;
+    virtual Value value(std::size_t column) const = 0;
 };
 
 } // namespace oracle

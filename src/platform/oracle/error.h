@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,9 @@ private:
     int m_code;
     std::string m_text;
 };
+
+// An error the server's own code raised as "ORA-nnnnn: text" and the engine handed on as its message.
+std::optional<Error> parseServerMessage(const std::string& message);
 
 // The server codes the stand-in raises.
 namespace codes {

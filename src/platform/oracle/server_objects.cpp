@@ -3,7 +3,6 @@
 #include "platform/oracle/error.h"
 #include "platform/oracle/session.h"
 #include "platform/oracle/sql/sqlite_catalog.h"
-#include "platform/oracle/sqlite_errors.h"
 
 #include <sqlite3.h>
 
@@ -78,18 +77,9 @@ void mensagemErro(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_finalize(statement);
 }
 
-void exec(ServerSession& session, const char* sql) {
-    sqlite3* db = session.connection();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw errorFromSqlite(db);
-    const std::string user = session.user();
-    if (sqlite3_bind_parameter_count(statement) > 0)
-        sqlite3_bind_text(statement, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        throw errorFromSqlite(db);
+// The session user's rows of a package table, as one statement of the package.
+void forSessionUser(ServerSession& session, std::string_view statement) {
+    session.executeInternal(statement, {{"usuario", session.user()}});
 }
 
 double numberArgument(const std::vector<Value>& arguments, std::size_t index) {
@@ -132,16 +122,16 @@ const std::map<std::string, Procedure>& procedures() {
          }},
         {"VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
          [](ServerSession& session, const std::vector<Value>&) {
-             exec(session, "INSERT INTO \"VARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" "
-                           "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                           "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                           "FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = ?1");
+             forSessionUser(session, "INSERT INTO VARNO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                     "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                                     "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                                     "FROM VARNO_FIS.CTB_ONLINE_PENDENCIA WHERE USUARIO = :usuario");
          }},
         {"VARNO_FIS.PKG_CONTABILIZACAO_ONLINE.AGENDA",
          [](ServerSession& session, const std::vector<Value>&) { session.onlineAccounting().schedule(); }},
         {"VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
          [](ServerSession& session, const std::vector<Value>&) {
-             exec(session, "DELETE FROM \"VARNO_FIS.CTB_ONLINE_PENDENCIA\" WHERE USUARIO = ?1");
+             forSessionUser(session, "DELETE FROM VARNO_FIS.CTB_ONLINE_PENDENCIA WHERE USUARIO = :usuario");
          }},
     };
     return table;
@@ -156,8 +146,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 } // namespace
 
-void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog) {
-    sqlite3* db = session.connection();
+void registerServerFunctions(sqlite3* db, ServerSession& session, sql::SqliteCatalog& catalog) {
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(db, "varno_pkg_varno_get_empresa", 0, flags, &session, getEmpresa, nullptr,
                                nullptr, nullptr);

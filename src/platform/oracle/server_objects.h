@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace oracle {
 
 class ServerSession;
@@ -17,8 +19,8 @@ class SqliteCatalog;
 // VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL (inconsistencies of the online accounting) and
 // VARNO_FIS.PKG_CONTABILIZACAO_ONLINE (scheduling the online accounting, see OnlineAccounting).
 
-// Registers the package functions on the session's connection and in its catalogue.
-void registerServerFunctions(ServerSession& session, sql::SqliteCatalog& catalog);
+// Registers the package functions on the embedded engine's connection and in its catalogue.
+void registerServerFunctions(sqlite3* db, ServerSession& session, sql::SqliteCatalog& catalog);
 
 // Runs a package procedure; an unknown name raises ORA-06550 as the server does.
 void callServerProcedure(ServerSession& session, const std::vector<std::string>& qualifiedName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/oracle/cursor.h"
+#include "platform/oracle/engine.h"
 #include "platform/oracle/online_accounting.h"
 #include "platform/oracle/sql/translator.h"
 #include "platform/oracle/value.h"
@@ -13,12 +14,8 @@ struct sqlite3;
 
 namespace oracle {
 
-namespace sql {
-class SqliteCatalog;
-}
-
-// What a client gives to open a session: the database (its file, standing for the server's
-// network alias), the user and the password.
+// What a client gives to open a session: the database (a database file, or a PostgreSQL server as
+// postgresql://HOST:PORT/DBNAME), the user and the password.
 struct Login {
     std::string serverName;
     std::string user;
@@ -27,12 +24,14 @@ struct Login {
 
 // One session on the server: one connection with its own state (current company, language
 // settings, enabled role, temporary tables). Statements arrive in Oracle's SQL and are
-// translated for the embedded engine.
+// translated for the session's engine: the embedded file or a PostgreSQL server.
 class ServerSession final : public sql::SessionContext {
 public:
     // Opens a session; a database that does not exist or a wrong login is refused with the
     // server's error.
     static std::unique_ptr<ServerSession> connect(const Login& login);
+    // A session over an engine already logged in.
+    static std::unique_ptr<ServerSession> over(std::unique_ptr<Engine> engine, std::string user);
     ~ServerSession() override;
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
@@ -44,15 +43,25 @@ public:
 
     // Ends the session as a lost connection would: every later call raises ORA-03114.
     void sever();
-    bool severed() const { return m_db == nullptr; }
+    bool severed() const { return m_engine == nullptr; }
 
     // Session state read and written by the server's packages.
     const Value& currentCompany() const { return m_currentCompany; }
-    void setCurrentCompany(Value company) { m_currentCompany = std::move(company); }
+    void setCurrentCompany(Value company);
     void setNlsParameters(char decimalSeparator, std::string dateFormat);
     const std::string& enabledRole() const { return m_enabledRole; }
     OnlineAccounting& onlineAccounting() { return m_onlineAccounting; }
-    sqlite3* connection() const { return m_db; }
+    // Whether a translated statement reads or changes business data (see OnlineAccounting).
+    bool touchesBusinessData(const sql::Statement& statement) {
+        return liveEngine().touchesBusinessData(statement);
+    }
+    // The embedded engine's connection; null on a server.
+    sqlite3* connection() const;
+
+    // Statements of the server's own packages, in Oracle's SQL: they run in the session without
+    // the online accounting's check.
+    std::int64_t executeInternal(std::string_view text, const Binds& binds);
+    Value queryValueInternal(std::string_view text, const Binds& binds);
 
     // sql::SessionContext
     double now() const override;
@@ -61,8 +70,8 @@ public:
     std::string dateFormat() const override { return m_dateFormat; }
 
 private:
-    ServerSession(sqlite3* db, std::string user);
-    sqlite3* liveConnection() const;
+    ServerSession(std::unique_ptr<Engine> engine, std::string user);
+    Engine& liveEngine() const;
     std::shared_ptr<const sql::Statement> translate(std::string_view text);
     // The statement's binds and the instant its SYSDATE reads.
     Binds withStatementTime(const Binds& binds) const;
@@ -70,10 +79,8 @@ private:
     void call(const sql::ProcedureCall& call, const Binds& binds);
     void setRole(const sql::SetRole& setRole);
 
-    sqlite3* m_db;
+    std::unique_ptr<Engine> m_engine;
     std::string m_user;
-    std::unique_ptr<sql::SqliteCatalog> m_catalog;
-    std::unique_ptr<sql::Translator> m_translator;
     Value m_currentCompany;
     std::string m_enabledRole;
     char m_decimalSeparator = '.';

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace oracle {
@@ -13,23 +12,13 @@ bool startsWith(const std::string& text, std::string_view prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// "ORA-01722: invalid number" raised inside a function comes back as SQLite's message.
-bool parseServerMessage(const std::string& message, int& code, std::string& text) {
-    if (!startsWith(message, "ORA-") || message.size() < 11 || message[9] != ':')
-        return false;
-    code = std::atoi(message.substr(4, 5).c_str());
-    text = message.substr(message.size() > 10 && message[10] == ' ' ? 11 : 10);
-    return true;
-}
-
 } // namespace
 
 Error errorFromSqlite(sqlite3* db) {
     const std::string message = sqlite3_errmsg(db);
-    int code = 0;
-    std::string text;
-    if (parseServerMessage(message, code, text))
-        return Error(code, text);
+    // "ORA-01722: invalid number" raised inside a function comes back as SQLite's message.
+    if (std::optional<Error> raised = parseServerMessage(message))
+        return *raised;
 
     const int extended = sqlite3_extended_errcode(db);
     if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)

@@ -152,19 +152,37 @@ const BuiltinFunction* findBuiltin(std::string_view name) {
 // Parameters of one SQLite statement: one number per Oracle name.
 class ParameterList {
 public:
+    explicit ParameterList(Dialect dialect) : m_mark(dialect == Dialect::Postgres ? "$" : "?") {}
     std::string placeholder(const std::string& name) {
         auto found = std::find(m_names.begin(), m_names.end(), name);
         if (found == m_names.end()) {
             m_names.push_back(name);
-            return "?" + std::to_string(m_names.size());
+            return m_mark + std::to_string(m_names.size());
         }
-        return "?" + std::to_string(found - m_names.begin() + 1);
+        return m_mark + std::to_string(found - m_names.begin() + 1);
     }
     std::vector<std::string> take() { return std::move(m_names); }
 
 private:
+    std::string m_mark;
     std::vector<std::string> m_names;
 };
+
+// PostgreSQL's name of an ora_* function: the same function in the server's schema varno_ora.
+std::string postgresFunction(std::string_view sqliteName) {
+    if (sqliteName.substr(0, 4) == "ora_")
+        return "varno_ora." + std::string(sqliteName.substr(4));
+    return std::string(sqliteName);
+}
+
+// A table's column on the server: PostgreSQL folds unquoted names to lower case, as the schema
+// wrote them.
+std::string lowerCase(std::string_view name) {
+    std::string result(name);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
 
 // How a query's ranges on indexed columns are written: as the statement has them, so that the
 // engine may walk an index over the range, or with the column behind a unary plus, which keeps
@@ -173,8 +191,8 @@ enum class RangeAccess { AsWritten, WholeTables };
 
 class Generator {
 public:
-    explicit Generator(const Catalog& catalog, RangeAccess rangeAccess = RangeAccess::AsWritten)
-        : m_catalog(catalog), m_rangeAccess(rangeAccess) {}
+    Generator(const Catalog& catalog, Dialect dialect, RangeAccess rangeAccess = RangeAccess::AsWritten)
+        : m_catalog(catalog), m_dialect(dialect), m_rangeAccess(rangeAccess), m_parameters(dialect) {}
 
     Query query(const SelectStatement& select) {
         SelectOutput output = selectStatement(select, nullptr);
@@ -281,8 +299,8 @@ private:
                     continue;
                 Fragment fragment;
                 if (const ColumnInfo* info = findColumn(table, column)) {
-                    fragment.sql =
-                        (&expr == m_columnOffIndex ? "+" : "") + table.sqlAlias + "." + quoteName(info->name);
+                    fragment.sql = (&expr == m_columnOffIndex ? "+" : "") + table.sqlAlias + "." +
+                                   columnName(info->name);
                     fragment.type = info->type;
                 } else if (column == "ROWID" && table.hasRowid &&
                            (!qualifier.empty() || s->tables.size() == 1)) {
@@ -309,7 +327,7 @@ private:
         if (parts.size() == 1 && parts[0] == "SYSDATE")
             return {m_parameters.placeholder(std::string(kStatementTimeParameter)), Type::Date};
         if (parts.size() == 1 && parts[0] == "USER")
-            return {"ora_user()", Type::Text};
+            return {functionName("ora_user") + "()", Type::Text};
         if (isDualDummy(parts, scope))
             return {"'X'", Type::Text};
         if (std::optional<FunctionInfo> function = m_catalog.findFunction(parts))
@@ -323,21 +341,27 @@ private:
     }
 
     // Oracle converts a parameter or text literal to the type of what it meets.
-    static std::string converted(const Fragment& value, Type target) {
+    std::string converted(const Fragment& value, Type target) const {
         if (!value.loose)
             return value.sql;
         if (target == Type::Number)
-            return "ora_implicit_number(" + value.sql + ")";
+            return functionName("ora_implicit_number") + "(" + value.sql + ")";
         if (target == Type::Date)
-            return "ora_implicit_date(" + value.sql + ")";
+            return functionName("ora_implicit_date") + "(" + value.sql + ")";
+        // The server types a bound value by what it holds: a number meeting text becomes its text.
+        if (target == Type::Text && postgres())
+            return "varno_ora.implicit_text(" + value.sql + ")";
         return value.sql;
     }
 
     Fragment expression(const Expr& expr, const Scope& scope) {
         switch (expr.kind) {
         case ExprKind::Number:
-            return {expr.text, Type::Number};
+            // Oracle's numbers are decimal: 7 / 2 is 3.5, never an integer division.
+            return {postgres() ? expr.text + "::numeric" : expr.text, Type::Number};
         case ExprKind::Text:
+            if (postgres())
+                return {expr.text.empty() ? "NULL::text" : quoteText(expr.text) + "::text", Type::Text, true};
             return {quoteText(expr.text), Type::Text, true};
         case ExprKind::Null:
             return {"NULL", Type::Unknown};
@@ -432,17 +456,25 @@ private:
 
     // Oracle's || treats NULL as empty text and converts dates with the session's format.
     Fragment concatenation(const Expr& expr, const Scope& scope) {
-        Fragment result{"ora_concat(", Type::Text};
+        Fragment result{postgres() ? "NULLIF(concat(" : "ora_concat(", Type::Text};
         bool first = true;
         for (const auto& [op, operand] : chain(expr, isConcatenation)) {
             Fragment part = expression(*operand, scope);
-            const bool isDate = part.type == Type::Date;
-            result.sql += (first ? "" : ", ") + (isDate ? "ora_to_char_date(" + part.sql + ")" : part.sql);
+            result.sql += (first ? "" : ", ") + asText(part);
             take(result, part);
             first = false;
         }
-        result.sql += ")";
+        result.sql += postgres() ? "), '')" : ")";
         return result;
+    }
+
+    // A value as Oracle turns it into text: dates in the session's format, numbers in Oracle's own.
+    std::string asText(const Fragment& part) const {
+        if (part.type == Type::Date)
+            return functionName("ora_to_char_date") + "(" + part.sql + ")";
+        if (postgres() && part.type == Type::Number)
+            return "varno_ora.to_char_number(" + part.sql + ")";
+        return converted(part, Type::Text);
     }
 
     // (+) marks a join condition of the WHERE clause: anywhere else the server refuses it.
@@ -488,6 +520,9 @@ private:
             if (op.empty()) {
                 result.sql = value;
                 result.type = part.type;
+            } else if (postgres()) {
+                result.sql = postgresArithmetic(result.sql, result.type, op, value, part.type);
+                result.type = arithmeticType(result.type, op, part.type);
             } else {
                 result.sql = op == "/" ? "ora_div(" + result.sql + ", " + value + ")"
                                        : result.sql + " " + op + " " + value;
@@ -497,6 +532,22 @@ private:
         }
         result.sql = "(" + result.sql + ")";
         return result;
+    }
+
+    // Dates count in days on the server as on Oracle: date + days, date - days, date - date.
+    static std::string postgresArithmetic(const std::string& left, Type leftType, const std::string& op,
+                                          const std::string& right, Type rightType) {
+        const bool leftDate = leftType == Type::Date;
+        const bool rightDate = rightType == Type::Date;
+        if (op == "+" && leftDate)
+            return "varno_ora.add_days(" + left + ", " + right + ")";
+        if (op == "+" && rightDate)
+            return "varno_ora.add_days(" + right + ", " + left + ")";
+        if (op == "-" && leftDate && rightDate)
+            return "varno_ora.days_between(" + left + ", " + right + ")";
+        if (op == "-" && leftDate)
+            return "varno_ora.add_days(" + left + ", -(" + right + "))";
+        return left + " " + op + " " + right;
     }
 
     Fragment binary(const Expr& expr, const Scope& scope) {
@@ -537,9 +588,9 @@ private:
         Fragment pattern = expression(*expr.args[1], scope);
         std::string text = value.sql;
         if (value.type == Type::Number)
-            text = "ora_to_char_number(" + value.sql + ")";
+            text = functionName("ora_to_char_number") + "(" + value.sql + ")";
         else if (value.type == Type::Date)
-            text = "ora_to_char_date(" + value.sql + ")";
+            text = functionName("ora_to_char_date") + "(" + value.sql + ")";
         Fragment result{"(" + text + (expr.negated ? " NOT LIKE " : " LIKE ") + pattern.sql, Type::Number};
         take(result, value);
         take(result, pattern);
@@ -547,6 +598,8 @@ private:
             Fragment escape = expression(*expr.args[2], scope);
             result.sql += " ESCAPE " + escape.sql;
             take(result, escape);
+        } else if (postgres()) {
+            result.sql += " ESCAPE ''"; // Oracle's LIKE has no escape character of its own
         }
         result.sql += ")";
         return result;
@@ -616,6 +669,9 @@ private:
         const int count = static_cast<int>(args.size());
         if (count < builtin->minArgs || count > builtin->maxArgs)
             throw Error(909, "invalid number of arguments for " + std::string(builtin->oracleName));
+        if (postgres())
+            if (std::optional<Fragment> inlined = postgresConditional(*builtin, args))
+                return *inlined;
         if (builtin->sqliteName.empty()) {
             // TO_CHAR, TRUNC and ROUND: the date form when the first argument is a date.
             const bool isDate = args[0].type == Type::Date;
@@ -624,15 +680,61 @@ private:
                                : builtin->oracleName == "TRUNC" ? "ora_trunc"
                                                                 : "ora_round";
             name += isDate ? "_date" : "_number";
-            return call(name, toChar ? Type::Text : isDate ? Type::Date : Type::Number, expr, args);
+            return call(functionName(name),
+                        toChar   ? Type::Text
+                        : isDate ? Type::Date
+                                 : Type::Number,
+                        expr, args);
         }
-        Type type = builtin->result;
+        return call(functionName(builtin->sqliteName), resultType(*builtin, args), expr, args);
+    }
+
+    static Type resultType(const BuiltinFunction& builtin, const std::vector<Fragment>& args) {
+        Type type = builtin.result;
         if (type == Type::Unknown) {
-            for (std::size_t i : resultArguments(*builtin, args.size()))
+            for (std::size_t i : resultArguments(builtin, args.size()))
                 if (type == Type::Unknown)
                     type = args[i].type;
         }
-        return call(std::string(builtin->sqliteName), type, expr, args);
+        return type;
+    }
+
+    // NVL, NVL2, DECODE, GREATEST and LEAST take values of any one type: on the server they are
+    // written as the expressions they stand for, each value converted to the result's type as
+    // Oracle converts it.
+    std::optional<Fragment> postgresConditional(const BuiltinFunction& builtin, std::vector<Fragment>& args) {
+        const std::string_view name = builtin.oracleName;
+        if (name != "NVL" && name != "NVL2" && name != "DECODE" && name != "GREATEST" && name != "LEAST")
+            return std::nullopt;
+        const Type type = resultType(builtin, args);
+        auto value = [&](std::size_t i) { return converted(args[i], type); };
+        Fragment result{"", type};
+        for (const Fragment& arg : args)
+            take(result, arg);
+        if (name == "NVL") {
+            result.sql = "COALESCE(" + value(0) + ", " + value(1) + ")";
+        } else if (name == "NVL2") {
+            result.sql =
+                "(CASE WHEN " + args[0].sql + " IS NOT NULL THEN " + value(1) + " ELSE " + value(2) + " END)";
+        } else if (name == "DECODE") {
+            // DECODE matches NULL with NULL.
+            result.sql = "(CASE";
+            std::size_t i = 1;
+            for (; i + 1 < args.size(); i += 2)
+                result.sql += " WHEN " + args[0].sql + " IS NOT DISTINCT FROM " +
+                              converted(args[i], args[0].type) + " THEN " + value(i + 1);
+            result.sql += (i < args.size() ? " ELSE " + value(i) : std::string()) + " END)";
+        } else {
+            // Oracle's GREATEST and LEAST are NULL when any value is.
+            std::string list, anyNull;
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                list += (i ? ", " : "") + value(i);
+                anyNull += (i ? " OR " : "") + args[i].sql + " IS NULL";
+            }
+            result.sql =
+                "(CASE WHEN " + anyNull + " THEN NULL ELSE " + std::string(name) + "(" + list + ") END)";
+        }
+        return result;
     }
 
     // The arguments whose type gives the result type of DECODE, NVL and the like.
@@ -674,7 +776,8 @@ private:
                                     ? queryBlock(*term.block, parent, ordersHere ? &select.orderBy : nullptr)
                                     : selectStatement(*term.nested, parent);
             if (term.nested) // SQLite takes no parenthesised select as a term
-                part.sql = "SELECT * FROM (" + part.sql + ")";
+                part.sql = "SELECT * FROM (" + part.sql + ")" +
+                           (postgres() ? " AS \"_nested" + std::to_string(i + 1) + "\"" : std::string());
             uses.insert(uses.end(), part.outerUses.begin(), part.outerUses.end());
             if (i == 0) {
                 output = std::move(part);
@@ -820,7 +923,7 @@ private:
                     continue;
                 matched = true;
                 for (const ColumnInfo& column : table.columns)
-                    add(table.sqlAlias + "." + quoteName(column.name), column.name, column.type);
+                    add(table.sqlAlias + "." + columnName(column.name), column.name, column.type);
             }
             if (!matched)
                 throw Error(904, quoteName(item.expr->name.dotted()) + ": invalid identifier");
@@ -951,6 +1054,8 @@ private:
     // and dates compare alike with or without the column's affinity, so the unary plus that keeps
     // the range off the index changes no result.
     const Expr* recordRange(const Expr& condition, const Scope& scope) {
+        if (postgres()) // the server plans its own ranges
+            return nullptr;
         const std::optional<RangeCondition> range = rangeCondition(condition);
         if (!range || range->column->outerJoin)
             return nullptr;
@@ -1005,10 +1110,10 @@ private:
         return columns;
     }
 
-    static std::string columnList(const std::vector<ColumnInfo>& columns) {
+    std::string columnList(const std::vector<ColumnInfo>& columns) const {
         std::string list;
         for (const ColumnInfo& column : columns)
-            list += (list.empty() ? "" : ", ") + quoteName(column.name);
+            list += (list.empty() ? "" : ", ") + columnName(column.name);
         return list;
     }
 
@@ -1043,7 +1148,7 @@ private:
             const ColumnInfo* column = findColumn(scope.tables[0], assignment.column.parts.back());
             if (!column)
                 throw Error(904, quoteName(assignment.column.dotted()) + ": invalid identifier");
-            sql += (i ? ", " : "") + quoteName(column->name) + " = " +
+            sql += (i ? ", " : "") + columnName(column->name) + " = " +
                    converted(expression(*assignment.value, scope), column->type);
         }
         if (update.where)
@@ -1060,7 +1165,20 @@ private:
         return sql;
     }
 
+    bool postgres() const { return m_dialect == Dialect::Postgres; }
+
+    // A column of a table as the generated text names it.
+    std::string columnName(std::string_view name) const {
+        return quoteName(postgres() ? lowerCase(name) : std::string(name));
+    }
+
+    // An Oracle function's name in the generated text.
+    std::string functionName(std::string_view sqliteName) const {
+        return postgres() ? postgresFunction(sqliteName) : std::string(sqliteName);
+    }
+
     const Catalog& m_catalog;
+    const Dialect m_dialect;
     const RangeAccess m_rangeAccess;
     ParameterList m_parameters;
     std::vector<ColumnRange> m_ranges;
@@ -1068,28 +1186,29 @@ private:
     const Expr* m_columnOffIndex = nullptr; // the range column being written behind a unary plus
 };
 
-Query queryStatement(const SelectStatement& select, const Catalog& catalog) {
-    Query query = Generator(catalog).query(select);
+Query queryStatement(const SelectStatement& select, const Catalog& catalog, Dialect dialect) {
+    Query query = Generator(catalog, dialect).query(select);
     if (!query.ranges.empty())
-        query.sqliteReadingWholeTables = Generator(catalog, RangeAccess::WholeTables).query(select).sqlite;
+        query.sqliteReadingWholeTables =
+            Generator(catalog, dialect, RangeAccess::WholeTables).query(select).sqlite;
     return query;
 }
 
 } // namespace
 
-Statement generateStatement(const ast::Statement& tree, const Catalog& catalog) {
+Statement generateStatement(const ast::Statement& tree, const Catalog& catalog, Dialect dialect) {
     if (tree.select)
-        return queryStatement(*tree.select, catalog);
+        return queryStatement(*tree.select, catalog, dialect);
     if (tree.dml)
-        return Generator(catalog).dml(*tree.dml);
+        return Generator(catalog, dialect).dml(*tree.dml);
     if (tree.setRole)
         return SetRole{tree.setRole->role, tree.setRole->password};
     Block block;
     for (const BlockStep& step : tree.block->steps) {
         if (step.dml)
-            block.steps.emplace_back(Generator(catalog).dml(*step.dml));
+            block.steps.emplace_back(Generator(catalog, dialect).dml(*step.dml));
         else
-            block.steps.emplace_back(Generator(catalog).call(*step.call));
+            block.steps.emplace_back(Generator(catalog, dialect).call(*step.call));
     }
     return block;
 }

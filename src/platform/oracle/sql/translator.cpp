@@ -13,13 +13,15 @@ constexpr std::size_t maxCachedStatements = 2000;
 } // namespace
 
 struct Translator::Impl {
-    explicit Impl(const Catalog& catalog) : catalog(catalog) {}
+    Impl(const Catalog& catalog, Dialect dialect) : catalog(catalog), dialect(dialect) {}
 
     const Catalog& catalog;
+    const Dialect dialect;
     std::unordered_map<std::string, std::shared_ptr<const Statement>> cache;
 };
 
-Translator::Translator(const Catalog& catalog) : d(std::make_unique<Impl>(catalog)) {}
+Translator::Translator(const Catalog& catalog, Dialect dialect)
+    : d(std::make_unique<Impl>(catalog, dialect)) {}
 
 Translator::~Translator() = default;
 
@@ -27,8 +29,8 @@ std::shared_ptr<const Statement> Translator::translate(std::string_view oracleTe
     const std::string key(oracleText);
     if (auto found = d->cache.find(key); found != d->cache.end())
         return found->second;
-    auto statement =
-        std::make_shared<const Statement>(generateStatement(parseStatement(oracleText), d->catalog));
+    auto statement = std::make_shared<const Statement>(
+        generateStatement(parseStatement(oracleText), d->catalog, d->dialect));
     // A role's password is not kept beyond the call.
     if (std::holds_alternative<SetRole>(*statement))
         return statement;

@@ -98,12 +98,18 @@ using Statement = std::variant<Query, Dml, Block, SetRole>;
 // module can write starts with a blank.
 inline constexpr std::string_view kStatementTimeParameter = " sysdate";
 
+// The SQL a translation is written in: SQLite's for the embedded engine, whose Oracle meaning comes
+// from the registered ora_* functions, or PostgreSQL's, whose Oracle meaning comes from the functions of
+// the server's schema varno_ora (Query::sqlite and Dml::sqlite then hold PostgreSQL text, with
+// parameters numbered $1, $2, ...).
+enum class Dialect { Sqlite, Postgres };
+
 // Throws oracle::Error ("ORA-nnnnn: ...") for a statement it cannot translate, naming what it met.
 // One translator serves one session connection: it is not thread-safe, and its cache holds no
 // role passwords.
 class Translator {
 public:
-    explicit Translator(const Catalog& catalog);
+    explicit Translator(const Catalog& catalog, Dialect dialect = Dialect::Sqlite);
     ~Translator();
 
     std::shared_ptr<const Statement> translate(std::string_view oracleText);

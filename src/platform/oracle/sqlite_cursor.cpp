@@ -1,4 +1,4 @@
-#include "platform/oracle/cursor.h"
+#include "platform/oracle/sqlite_cursor.h"
 
 #include "platform/oracle/sqlite_errors.h"
 
@@ -8,18 +8,18 @@
 
 namespace oracle {
 
-Cursor::Cursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation)
+SqliteCursor::SqliteCursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation)
     : m_statement(statement), m_translation(std::move(translation)) {}
 
-Cursor::~Cursor() {
+SqliteCursor::~SqliteCursor() {
     sqlite3_finalize(m_statement);
 }
 
-const std::vector<sql::ColumnInfo>& Cursor::columns() const {
+const std::vector<sql::ColumnInfo>& SqliteCursor::columns() const {
     return std::get<sql::Query>(*m_translation).columns;
 }
 
-bool Cursor::fetch() {
+bool SqliteCursor::fetch() {
     if (m_exhausted)
         return false;
     const int rc = sqlite3_step(m_statement);
@@ -31,7 +31,7 @@ bool Cursor::fetch() {
     return false;
 }
 
-Value Cursor::value(std::size_t column) const {
+Value SqliteCursor::value(std::size_t column) const {
     const int index = int(column);
     const sql::Type declared = columns().at(column).type;
     switch (sqlite3_column_type(m_statement, index)) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/oracle/cursor.h"
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace oracle {
+
+// A query open on the embedded engine.
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation);
+    ~SqliteCursor() override;
+    SqliteCursor(const SqliteCursor&) = delete;
+    SqliteCursor& operator=(const SqliteCursor&) = delete;
+
+    const std::vector<sql::ColumnInfo>& columns() const override;
+    bool fetch() override;
+    Value value(std::size_t column) const override;
+
+private:
+    sqlite3_stmt* m_statement;
+    std::shared_ptr<const sql::Statement> m_translation;
+    bool m_exhausted = false;
+};
+
+} // namespace oracle

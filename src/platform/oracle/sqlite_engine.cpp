@@ -1,0 +1,182 @@
+#include "platform/oracle/sqlite_engine.h"
+
+#include "platform/oracle/administration.h"
+#include "platform/oracle/column_checks.h"
+#include "platform/oracle/error.h"
+#include "platform/oracle/schema/server_objects.h"
+#include "platform/oracle/server_objects.h"
+#include "platform/oracle/session.h"
+#include "platform/oracle/sql/sqlite_catalog.h"
+#include "platform/oracle/sqlite_cursor.h"
+#include "platform/oracle/sqlite_errors.h"
+#include "platform/oracle/statement_runner.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <set>
+#include <utility>
+
+namespace oracle {
+
+namespace {
+
+// Closes a connection whose session could not be completed.
+struct ConnectionGuard {
+    sqlite3* db;
+    ~ConnectionGuard() { sqlite3_close_v2(db); }
+    sqlite3* release() { return std::exchange(db, nullptr); }
+};
+
+bool inBusinessSchema(std::string_view table) {
+    for (std::string_view schema : {"VARNO_FIN.", "VARNO_FIS.", "VARNO_GER.", "VARNO_MAT."}) {
+        if (table.substr(0, schema.size()) == schema)
+            return true;
+    }
+    return false;
+}
+
+int noteTable(void* tables, int action, const char* table, const char*, const char*, const char*) {
+    const bool tableAction = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                             action == SQLITE_DELETE;
+    if (tableAction && table)
+        static_cast<std::set<std::string>*>(tables)->insert(table);
+    return SQLITE_OK;
+}
+
+// The tables a translated statement reads or changes: SQLite names each one to the authorizer while
+// it prepares the statement.
+std::set<std::string> tablesOf(sqlite3* db, const std::string& sqliteText) {
+    std::set<std::string> tables;
+    sqlite3_set_authorizer(db, noteTable, &tables);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sqliteText.c_str(), -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    return tables;
+}
+
+// A session's temporary table (which hides a permanent one of the same name).
+bool isTemporary(sqlite3* db, const std::string& table) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?1", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        throw errorFromSqlite(db);
+    sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
+bool touchesBusinessTables(sqlite3* db, const std::string& sqliteText) {
+    for (const std::string& table : tablesOf(db, sqliteText)) {
+        if (inBusinessSchema(table) && !isTemporary(db, table))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteEngine> SqliteEngine::connect(const Login& login) {
+    if (login.serverName.empty() || !std::filesystem::exists(login.serverName))
+        throw Error(12154,
+                    "TNS:could not resolve the connect identifier specified (" + login.serverName + ")");
+
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(login.serverName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        ConnectionGuard guard{raw};
+        throw Error(12541,
+                    "TNS:no listener (" + std::string(raw ? sqlite3_errmsg(raw) : "out of memory") + ")");
+    }
+    ConnectionGuard guard{raw};
+    sqlite3_busy_timeout(raw, 5000);
+    // Reports read large parts of the database: a generous page cache and memory-mapped reads
+    // keep them off the system's read calls.
+    administration::runScript(
+        raw, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824");
+    if (!administration::verifyUser(raw, login.user, login.password))
+        throw Error(codes::InvalidLogin, "invalid username/password; logon denied");
+    return std::unique_ptr<SqliteEngine>(new SqliteEngine(guard.release()));
+}
+
+SqliteEngine::SqliteEngine(sqlite3* db) : m_db(db), m_catalog(std::make_unique<sql::SqliteCatalog>(db)) {}
+
+SqliteEngine::~SqliteEngine() {
+    m_translator.reset();
+    m_catalog.reset();
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteEngine::attach(ServerSession& session) {
+    administration::runScript(m_db, schema::sessionObjectsDdl());
+    sql::registerBuiltins(m_db, session);
+    installColumnChecks(m_db);
+    registerServerFunctions(m_db, session, *m_catalog);
+    m_translator = std::make_unique<sql::Translator>(*m_catalog);
+}
+
+std::unique_ptr<Cursor> SqliteEngine::open(std::shared_ptr<const sql::Statement> query, const Binds& binds) {
+    sqlite3_stmt* statement = prepareQuery(m_db, std::get<sql::Query>(*query), binds);
+    return std::make_unique<SqliteCursor>(statement, std::move(query));
+}
+
+std::int64_t SqliteEngine::run(const sql::Dml& dml, const Binds& binds) {
+    sqlite3_stmt* statement = prepareBound(m_db, dml.sqlite, dml.parameters, binds);
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw errorFromSqlite(m_db);
+    return sqlite3_changes64(m_db);
+}
+
+std::vector<Value> SqliteEngine::arguments(const sql::ProcedureCall& call, const Binds& binds) {
+    std::vector<Value> values;
+    if (call.argumentsQuery.empty())
+        return values;
+    sql::Query query;
+    query.sqlite = call.argumentsQuery;
+    query.parameters = call.parameters;
+    sqlite3_stmt* statement = prepareBound(m_db, query.sqlite, query.parameters, binds);
+    const int count = sqlite3_column_count(statement);
+    query.columns.assign(std::size_t(count), sql::ColumnInfo{});
+    SqliteCursor cursor(statement, std::make_shared<const sql::Statement>(query));
+    if (cursor.fetch())
+        for (int i = 0; i < count; ++i)
+            values.push_back(cursor.value(std::size_t(i)));
+    return values;
+}
+
+void SqliteEngine::beginUnit() {
+    administration::runScript(m_db, "SAVEPOINT anonymous_block");
+}
+
+void SqliteEngine::commitUnit() {
+    administration::runScript(m_db, "RELEASE anonymous_block");
+}
+
+void SqliteEngine::rollbackUnit() {
+    sqlite3_exec(m_db, "ROLLBACK TO anonymous_block; RELEASE anonymous_block", nullptr, nullptr, nullptr);
+}
+
+bool SqliteEngine::verifyRole(const std::string& role, const std::string& password) {
+    return administration::verifyRole(m_db, role, password);
+}
+
+bool SqliteEngine::touchesBusinessData(const sql::Statement& statement) {
+    if (const auto* query = std::get_if<sql::Query>(&statement))
+        return touchesBusinessTables(m_db, query->sqlite);
+    if (const auto* dml = std::get_if<sql::Dml>(&statement))
+        return touchesBusinessTables(m_db, dml->sqlite);
+    if (const auto* block = std::get_if<sql::Block>(&statement)) {
+        for (const auto& step : block->steps) {
+            const auto* dml = std::get_if<sql::Dml>(&step);
+            if (dml && touchesBusinessTables(m_db, dml->sqlite))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace oracle
