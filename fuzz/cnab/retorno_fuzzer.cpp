@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes, as the lines of a return file, to one return reader. A reader may refuse the
 // file with boleto::Erro; any other exception, crash or sanitizer report is a fault.
 
-#include "boleto/cnab/arquivo_linhas.h"
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/cnab/codec_cnab400_itau.h"
+#include "boleto/cnab/line_file.h"
 #include "boleto/engine/banks.h"
 #include "boleto/engine/errors.h"
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const auto linhas =
-        boleto::cnab::separarLinhas(std::string_view(reinterpret_cast<const char*>(dados), tamanho));
+        boleto::cnab::splitLines(std::string_view(reinterpret_cast<const char*>(dados), tamanho));
     boleto::TBolCobranca cobranca;
     cobranca.NomeArquivo = "fuzz.ret";
     try {

@@ -83,7 +83,7 @@ void TDataModule_Library::DataModuleCreate() {
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
-    auto query = TemporaryQuery("Data_Base");
+    auto query = temporaryQuery("Data_Base");
     query->addLine("SET ROLE VARNO_USER IDENTIFIED BY " + m_settings.rolePassword);
     query->execSQL();
     query->setSql({"BEGIN VARNO.SET_NLS_PARAMETERS; END;"});
@@ -97,14 +97,14 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    auto query = TemporaryQuery("Data_Base");
+    auto query = temporaryQuery("Data_Base");
     query->addLine("BEGIN VARNO.PKG_VARNO.SET_EMPRESA(:empresa); END;");
     query->paramByName("empresa").setAsFloat(codigo_empresa);
     query->execSQL();
 }
 
 std::string TDataModule_Library::LeParametrosSessao() {
-    auto query = TemporaryQuery("data_base");
+    auto query = temporaryQuery("data_base");
     query->addLine("select * from varno.varno_session where name like '*BDE*%' order by n_value");
     query->open();
     std::string text;

@@ -42,7 +42,7 @@ const char* clausulaInColumn(db::VarType type) {
 std::string NomeEmpresa(double codigo) {
     if (codigo <= 0)
         return "<Todas>";
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->addLine("select RAZAO_SOCIAL NOME from VARNO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     query->paramByName("empresa").setAsFloat(codigo);
     query->open();
@@ -51,7 +51,7 @@ std::string NomeEmpresa(double codigo) {
 
 std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
-        auto query = TemporaryQuery();
+        auto query = temporaryQuery();
         query->addLine("SELECT LOGOTIPO FROM VARNO_FIS.EMPRESA");
         query->addLine(" WHERE CODIGO_EMPRESA = VARNO.PKG_VARNO.GET_EMPRESA");
         query->open();
@@ -69,7 +69,7 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
 }
 
 std::string UsuarioBanco() {
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->addLine("select user \"USER\" from dual");
     query->open();
     return query->fieldByName("USER").asString();
@@ -77,7 +77,7 @@ std::string UsuarioBanco() {
 
 db::Variant BuscaValor(const std::string& tabela, const std::string& campo, const std::string& campoChave,
                        const std::string& condicao, const db::Variant& valorChave) {
-    auto query = TemporaryQuery("data_base");
+    auto query = temporaryQuery("data_base");
     query->addLine("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.empty())
         query->addLine("AND (" + condicao + ")");
@@ -89,7 +89,7 @@ db::Variant BuscaValor(const std::string& tabela, const std::string& campo, cons
 }
 
 db::Variant EmpresaAtual() {
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->addLine("select VARNO.PKG_VARNO.Get_Empresa EMPRESA from dual");
     query->open();
     const db::Field& empresa = query->fieldByName("EMPRESA");
@@ -97,14 +97,14 @@ db::Variant EmpresaAtual() {
 }
 
 double DataHoraServidor() {
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->addLine("SELECT SYSDATE \"Data\" FROM DUAL");
     query->open();
     return query->fieldByName("Data").asDateTime();
 }
 
 void ApagaClausulaIn(std::int32_t chave) {
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->addLine("DELETE VARNO.CLAUSULA_IN WHERE CHAVE = :Chave");
     query->paramByName("Chave").setAsInteger(chave);
     query->execSQL();
@@ -114,7 +114,7 @@ void InsereClausulaIn(std::int32_t chave, const db::Variant& valor) {
     const char* column = clausulaInColumn(valor.type());
     if (!column)
         throw std::runtime_error("Tipo de dado inválido!");
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->addLine("INSERT INTO VARNO.CLAUSULA_IN ( CHAVE , ");
     query->addLine(column);
     query->addLine("VALUES ( :CHAVE , :DADOS )");

@@ -10,10 +10,10 @@ namespace {
 // runs from the library's finaliser, before the library's static objects are destroyed, so the
 // objects it releases are all still there.
 __attribute__((constructor)) void libraryLoaded() {
-    varno::ModuleLoad();
+    varno::moduleLoad();
 }
 __attribute__((destructor)) void libraryUnloaded() {
-    varno::ModuleUnload();
+    varno::moduleUnload();
 }
 
 } // namespace
@@ -21,13 +21,13 @@ __attribute__((destructor)) void libraryUnloaded() {
 #define VARNO_EXPORT extern "C" __attribute__((visibility("default")))
 
 VARNO_EXPORT void DBSync(std::int32_t, void* sessionHandle, std::int32_t) {
-    varno::ModuleDBSync(static_cast<db::Handle>(sessionHandle));
+    varno::moduleDBSync(static_cast<db::Handle>(sessionHandle));
 }
 
 VARNO_EXPORT void Ex_F_RResumoEmpenhoBancario(std::int32_t, std::uint8_t modal) {
-    varno::ModuleShowReport(modal != 0);
+    varno::moduleShowReport(modal != 0);
 }
 
 VARNO_EXPORT void LibExit() {
-    varno::ModuleLibExit();
+    varno::moduleLibExit();
 }

@@ -34,15 +34,15 @@ template <typename T> void release(T*& reference) {
 
 } // namespace
 
-double LocalDateTime() {
-    return ui::DayCount(QDateTime::currentDateTime());
+double localDateTime() {
+    return ui::dayCount(QDateTime::currentDateTime());
 }
 
-bool ClocksAgree(double server, double local) {
+bool clocksAgree(double server, double local) {
     return !(server - 0.125 > local || server + 0.125 < local);
 }
 
-void ModuleLoad() {
+void moduleLoad() {
     // The shared service layer registers itself first: SOAP bindings, bank plug-ins, their file formats,
     // the registration service's field maps.
     services::registerBindings();
@@ -51,7 +51,7 @@ void ModuleLoad() {
     boleto::fieldmap::iniciarMapasPlugBoleto();
 
     ui::ModuleApplication::Initialize();
-    forms::InstallPreviewWindow();
+    forms::installPreviewWindow();
     F_PesquisaGlobal = application().CreateForm<TF_PesquisaGlobal>();
     F_PesquisaGlobal2 = application().CreateForm<TF_PesquisaGlobal2>();
     F_PesquisaGlobal5 = application().CreateForm<TF_PesquisaGlobal5>();
@@ -61,7 +61,7 @@ void ModuleLoad() {
     db::formatSettings().shortDateFormat = "dd/mm/yyyy";
 }
 
-void ModuleDBSync(db::Handle handle) {
+void moduleDBSync(db::Handle handle) {
     application().CreateHandle();
     application().SetExceptionHandler([](QObject* sender, const std::exception& error) {
         if (F_Erro)
@@ -70,7 +70,7 @@ void ModuleDBSync(db::Handle handle) {
     DataModule_Library->BindHostSession(handle);
 }
 
-void ModuleShowReport(bool modal) {
+void moduleShowReport(bool modal) {
     auto* window = application().CreateForm<TF_RResumoEmpenhoBancario>(application().OwnerWindow());
     F_RResumoEmpenhoBancario = window;
     if (!modal) {
@@ -85,15 +85,15 @@ void ModuleShowReport(bool modal) {
             delete window;
         }
     } freeOnReturn{window};
-    if (!ClocksAgree(DataHoraServidor(), LocalDateTime())) {
-        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+    if (!clocksAgree(DataHoraServidor(), localDateTime())) {
+        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                        ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
         return;
     }
     window->exec();
 }
 
-void ModuleLibExit() {
+void moduleLibExit() {
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
@@ -102,7 +102,7 @@ void ModuleLibExit() {
     application().Finalize();
 }
 
-void ModuleUnload() {
+void moduleUnload() {
     F_PesquisaGlobal5Report = nullptr;
     F_RResumoEmpenhoBancario = nullptr;
     ui::ModuleApplication::Destroy();

@@ -32,8 +32,8 @@ QString text(const db::Field& field) {
 } // namespace
 
 std::vector<CompanyChoice> companies() {
-    auto query = TemporaryQuery();
-    query->setSql(CompanyListQueryLines());
+    auto query = temporaryQuery();
+    query->setSql(companyListQueryLines());
     query->open();
     std::vector<CompanyChoice> choices;
     for (; !query->eof(); query->next())
@@ -68,7 +68,7 @@ CodeCheck financialGroup(double code) {
 CodeCheck accountingAccount(double code, double financialGroup) {
     if (code == 0)
         return {kEveryCode, {}};
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->setSql(
         {"Select ativo, tipo_empenho_financeiro, codigo_grupo_empenho, descricao from varno_ger.empenho ",
          " Where codigo_empenho = :codigo_empenho "});
@@ -91,7 +91,7 @@ CodeCheck accountingAccount(double code, double financialGroup) {
 
 BankAccountCheck bankAccount(const MovementFilters& filters) {
     const QString typedNumber = QString::number(qint64(filters.bankAccountNumber));
-    auto query = TemporaryQuery();
+    auto query = temporaryQuery();
     query->setSql({"SELECT CC.SEQUENCIAL_CONTA_CORRENTE, CC.NUMERO_CONTA, CC.NOME",
                    "  FROM VARNO_FIN.CONTA_CORRENTE CC", " WHERE (CC.ATIVA = 'S' OR :CONTAS_ATIVAS = 'N')"});
     query->paramByName("CONTAS_ATIVAS").setAsString(filters.onlyActiveAccounts ? "S" : "N");
@@ -136,8 +136,8 @@ BankAccountCheck bankAccount(const MovementFilters& filters) {
 }
 
 CostObjectCheck costObjects(const QStringList& lines) {
-    auto query = TemporaryQuery();
-    query->setSql(CostObjectQueryLines());
+    auto query = temporaryQuery();
+    query->setSql(costObjectQueryLines());
     CostObjectCheck check;
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())

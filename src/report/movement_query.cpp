@@ -5,7 +5,7 @@ namespace varno {
 // The statement of Q_Relatorio, line by line: an outer selection over the union of the
 // sixteen branches of reportable amounts. Every filter is a named parameter with a neutral
 // value that lets every row through.
-const std::vector<std::string>& MovementQueryLines() {
+const std::vector<std::string>& movementQueryLines() {
     static const std::vector<std::string> lines{
         "select G.codigo_grupo_empenho,",
         "       NVL(G.descricao,'SEM EMPENHO!') descricao_grupo,",
@@ -412,7 +412,7 @@ const std::vector<std::string>& MovementQueryLines() {
 }
 
 // The statement of Q_Empresa: the permitted companies as "( nn) Name", and "<Todas>" with key 0.
-const std::vector<std::string>& CompanyListQueryLines() {
+const std::vector<std::string>& companyListQueryLines() {
     static const std::vector<std::string> lines{
         "select * from(",
         "select codigo_empresa,",
@@ -428,7 +428,7 @@ const std::vector<std::string>& CompanyListQueryLines() {
     return lines;
 }
 
-std::string StatementText(const std::vector<std::string>& lines) {
+std::string statementText(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         if (!text.empty())
@@ -438,7 +438,7 @@ std::string StatementText(const std::vector<std::string>& lines) {
     return text;
 }
 
-const std::vector<std::string>& CostObjectQueryLines() {
+const std::vector<std::string>& costObjectQueryLines() {
     static const std::vector<std::string> lines{
         "SELECT *",
         "FROM (SELECT O.CODIGO_OBJETO_CUSTO,",

@@ -84,13 +84,13 @@ struct MovementReport::LayoutNames {
 
 MovementReport::MovementReport() : m_pipeline(m_movements, QStringLiteral("Relatorio")) {
     m_movements.setDatabaseName("Data_Base");
-    m_movements.setSql(MovementQueryLines());
+    m_movements.setSql(movementQueryLines());
     m_movements.beforeOpen = [this](db::Query& query) {
         bindMovementFilters(query, m_filters, m_descriptions.bankAccount.key);
     };
 
-    BuildPortraitLayout(m_portrait);
-    BuildLandscapeLayout(m_landscape);
+    buildPortraitLayout(m_portrait);
+    buildLandscapeLayout(m_landscape);
     for (bands::Report* layout : {&m_portrait, &m_landscape}) {
         layout->setDataSource(&m_pipeline);
         layout->setPageMadeHandler([this](int pages) {
@@ -155,7 +155,7 @@ void MovementReport::writePdf(const MovementFilters& filters, const QString& fil
 void MovementReport::writeSpreadsheet(const MovementFilters& filters, const QString& fileName) {
     const ClosedOnReturn closed{m_movements};
     openMovements(filters);
-    ExportToSpreadsheet(m_movements, fileName.toStdString());
+    exportToSpreadsheet(m_movements, fileName.toStdString());
 }
 
 void MovementReport::fillHeader(bands::Report& layout, const LayoutNames& names) {

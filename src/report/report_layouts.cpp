@@ -151,7 +151,7 @@ void addCostObjectHeader(bands::Group& group, const char* caption, const char* c
 
 } // namespace
 
-void BuildPortraitLayout(bands::Report& report) {
+void buildPortraitLayout(bands::Report& report) {
     constexpr double Width = 195.65;
     setUpPage(report, QPageLayout::Portrait);
 
@@ -262,7 +262,7 @@ void BuildPortraitLayout(bands::Report& report) {
                   {"ppLine8", "ppLabel12", "ppNomeUsuario", "ppLabel13", "Emissão", 141.0, 152.1, 180.7});
 }
 
-void BuildLandscapeLayout(bands::Report& report) {
+void buildLandscapeLayout(bands::Report& report) {
     constexpr double Width = 282.65;
     setUpPage(report, QPageLayout::Landscape);
 

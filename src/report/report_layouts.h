@@ -8,7 +8,7 @@ namespace varno {
 // ppReport2 (A4 portrait: financial group, accounting account and cost object levels) and
 // ppRelQuebraCContabil (A4 landscape: financial group and cost object levels, the accounting
 // account printed on each movement line). Handlers are the window's; see its before-print steps.
-void BuildPortraitLayout(bands::Report& ppReport2);
-void BuildLandscapeLayout(bands::Report& ppRelQuebraCContabil);
+void buildPortraitLayout(bands::Report& ppReport2);
+void buildLandscapeLayout(bands::Report& ppRelQuebraCContabil);
 
 } // namespace varno

@@ -203,11 +203,11 @@ void TF_RResumoEmpenhoBancario::BindHandlers() {
     ui::FieldExit::SetOnExit(NumEdit3, [this] { NumEdit3Exit(NumEdit3); });
     ui::FieldExit::SetOnExit(NumEdit1, [this] { NumEdit1Exit(NumEdit1); });
     ui::FieldExit::SetOnExit(NumEdit2, [this] { NumEdit2Exit(NumEdit2); });
-    ui::BindHandler(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
-    ui::BindHandler(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(SpeedButton8); });
-    ui::BindHandler(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
-    ui::BindHandler(btnObjetoCusto, &QToolButton::clicked, this, [this] { btnObjetoCustoClick(); });
-    ui::BindHandler(ckbxObjetoCusto, &QCheckBox::clicked, this, [this] { ckbxObjetoCustoClick(); });
+    ui::bindHandler(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
+    ui::bindHandler(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(SpeedButton8); });
+    ui::bindHandler(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+    ui::bindHandler(btnObjetoCusto, &QToolButton::clicked, this, [this] { btnObjetoCustoClick(); });
+    ui::bindHandler(ckbxObjetoCusto, &QCheckBox::clicked, this, [this] { ckbxObjetoCustoClick(); });
     new F3Key(NumEdit3, [this] { SpeedButton2->click(); });
     new F3Key(NumEdit1, [this] { SpeedButton8->click(); });
     new F3Key(NumEdit2, [this] { SpeedButton1->click(); });
@@ -224,7 +224,7 @@ void TF_RResumoEmpenhoBancario::SetCompanyKey(int key) {
 
 void TF_RResumoEmpenhoBancario::FormShow(QObject* Sender) {
     TCF_RResumoEmpenhoBancario::FormShow(Sender);
-    VeraduDateTimeEdit3->setDate(ui::DayCount(QDate::currentDate()));
+    VeraduDateTimeEdit3->setDate(ui::dayCount(QDate::currentDate()));
     DBLookupComboBox1->clear();
     for (const CompanyChoice& company : ReadCompanies())
         DBLookupComboBox1->addItem(company.name, company.key);
@@ -297,13 +297,13 @@ void TF_RResumoEmpenhoBancario::Refuse(const FilterProblem& problem) {
         field = NumEdit3;
         break;
     }
-    ui::MessageDlg(problem.message,
+    ui::messageDlg(problem.message,
                    problem.severity == FilterProblem::Severity::Error ? ui::MsgDlgType::Error
                                                                       : ui::MsgDlgType::Warning,
                    {ui::MsgDlgBtn::OK});
     if (field->isEnabled() && field->isVisible())
         field->setFocus();
-    ui::Abort();
+    ui::abortSilently();
 }
 
 void TF_RResumoEmpenhoBancario::NumEdit3Change() {
@@ -350,7 +350,7 @@ void TF_RResumoEmpenhoBancario::NumEdit3Exit(QObject*) {
     const BankAccountCheck account = filter_check::bankAccount(filters);
     if (account.problem && account.problem->severity == FilterProblem::Severity::Warning) {
         // Several accounts share the number: the search, limited to it, chooses one.
-        ui::MessageDlg(account.problem->message, ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
+        ui::messageDlg(account.problem->message, ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
         SpeedButton2Click(NumEdit3);
         return;
     }

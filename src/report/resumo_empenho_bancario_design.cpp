@@ -134,7 +134,7 @@ TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Prin
         box->setFont(regular);
         box->setChecked(true);
     }
-    ui::BindHandler(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(CheckBox3); });
+    ui::bindHandler(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(CheckBox3); });
 }
 
 void TCF_RResumoEmpenhoBancario::CheckBox3Click(QObject*) {

@@ -34,7 +34,7 @@ TEST(ClockCheck, ThreeHoursApartIsTheLimit) {
         {0.125 + minute, false}, {-0.125 + minute, true},  {10.0 / 24, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClocksAgree(local + c.serverMinusLocal, local), c.agree)
+        EXPECT_EQ(clocksAgree(local + c.serverMinusLocal, local), c.agree)
             << c.serverMinusLocal * 1440 << " min";
 }
 
@@ -46,13 +46,13 @@ protected:
     void SetUp() override {
         database->installModuleSettings();
         host = varno::testing::openHostConnection(*database);
-        ModuleLoad();
+        moduleLoad();
     }
     void TearDown() override {
         oracle::ServerClock::instance().setOffset({});
         if (DataModule_Library)
-            ModuleLibExit();
-        ModuleUnload();
+            moduleLibExit();
+        moduleUnload();
     }
 
     static varno::testing::TestDatabase* database;
@@ -89,8 +89,8 @@ TEST_F(ModuleLifecycleTest, LibExitFreesInOrderAndUnloadTakesTheRest) {
     watch(F_Erro, "F_Erro");
     watch(DataModule_Library, "DataModule_Library");
 
-    ModuleDBSync(host->handle());
-    ModuleLibExit();
+    moduleDBSync(host->handle());
+    moduleLibExit();
     EXPECT_THAT(freed, ElementsAre("F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro",
                                    "DataModule_Library"));
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
@@ -99,13 +99,13 @@ TEST_F(ModuleLifecycleTest, LibExitFreesInOrderAndUnloadTakesTheRest) {
     EXPECT_NE(F_PesquisaGlobal5Report, nullptr);
     EXPECT_TRUE(host->connected()) << "the host's connection stays open";
 
-    ModuleUnload();
+    moduleUnload();
     EXPECT_EQ(freed.back(), "F_PesquisaGlobal5Report");
-    ModuleLoad(); // for TearDown
+    moduleLoad(); // for TearDown
 }
 
 TEST_F(ModuleLifecycleTest, DBSyncBindsTheHostSession) {
-    ModuleDBSync(host->handle());
+    moduleDBSync(host->handle());
     EXPECT_EQ(DataModule_Library->Database1.handle(), host->handle());
     EXPECT_NE(ui::ModuleApplication::Instance()->OwnerWindow(), nullptr);
 }
@@ -118,7 +118,7 @@ struct ModalCase {
 class ModalReportTest : public ModuleLifecycleTest, public ::testing::WithParamInterface<ModalCase> {};
 
 TEST_P(ModalReportTest, ClockCheckGuardsTheModalWindow) {
-    ModuleDBSync(host->handle());
+    moduleDBSync(host->handle());
     oracle::ServerClock::instance().setOffset(std::chrono::minutes(GetParam().offsetMinutes));
     QString warning;
     bool reportShown = false;
@@ -131,7 +131,7 @@ TEST_P(ModalReportTest, ClockCheckGuardsTheModalWindow) {
             modal->close();
         }
     });
-    ModuleShowReport(true);
+    moduleShowReport(true);
     EXPECT_EQ(reportShown, GetParam().windowShown);
     EXPECT_EQ(warning.isEmpty(), GetParam().windowShown);
     if (!GetParam().windowShown) {
@@ -145,12 +145,12 @@ INSTANTIATE_TEST_SUITE_P(ServerClock, ModalReportTest,
                                            ModalCase{-181, false}));
 
 TEST_F(ModuleLifecycleTest, NonModalWindowsSkipTheClockAndStayAlive) {
-    ModuleDBSync(host->handle());
+    moduleDBSync(host->handle());
     oracle::ServerClock::instance().setOffset(std::chrono::hours(10));
     ModalWatcher watcher([](QWidget* modal) { modal->close(); });
-    ModuleShowReport(false);
+    moduleShowReport(false);
     TF_RResumoEmpenhoBancario* first = F_RResumoEmpenhoBancario;
-    ModuleShowReport(false);
+    moduleShowReport(false);
     TF_RResumoEmpenhoBancario* second = F_RResumoEmpenhoBancario;
     QApplication::processEvents();
     EXPECT_EQ(watcher.count(), 0);

@@ -23,7 +23,7 @@
 
 namespace {
 
-bool Save(QWidget& window, const QString& path) {
+bool saveImage(QWidget& window, const QString& path) {
     QApplication::processEvents();
     const bool saved = window.grab().save(path);
     std::printf("%s %s (%dx%d)\n", saved ? "saved" : "could not save", qPrintable(path), window.width(),
@@ -32,7 +32,7 @@ bool Save(QWidget& window, const QString& path) {
 }
 
 // Runs `open`, which shows a modal window; once it is up and drawn, saves it and closes it.
-bool SaveModal(const std::function<void()>& open, const QString& path) {
+bool saveModal(const std::function<void()>& open, const QString& path) {
     bool saved = false;
     QPointer<QWidget> seen;
     QTimer poll;
@@ -46,7 +46,7 @@ bool SaveModal(const std::function<void()>& open, const QString& path) {
             return;
         }
         poll.stop();
-        saved = Save(*modal, path);
+        saved = saveImage(*modal, path);
         modal->close();
     });
     poll.start();
@@ -54,7 +54,7 @@ bool SaveModal(const std::function<void()>& open, const QString& path) {
     return saved;
 }
 
-void Click(QWidget& window, const char* name) {
+void clickChild(QWidget& window, const char* name) {
     auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
     if (!button)
         throw std::runtime_error(std::string("no button ") + name);
@@ -75,23 +75,23 @@ int main(int argc, char* argv[]) {
 
     auto* report = ui::ModuleApplication::Instance()->CreateForm<varno::TF_RResumoEmpenhoBancario>();
     report->show();
-    bool saved = Save(*report, folder.filePath(QStringLiteral("report_window.png")));
-    saved &= SaveModal([&] { Click(*report, "SpeedButton8"); },
+    bool saved = saveImage(*report, folder.filePath(QStringLiteral("report_window.png")));
+    saved &= saveModal([&] { clickChild(*report, "SpeedButton8"); },
                        folder.filePath(QStringLiteral("search_group.png")));
     // The cost-object list, shown by its box, with a code typed into it.
     report->ckbxObjetoCusto->click();
     report->MemoObjetoCusto->setPlainText(QStringLiteral("10"));
-    saved &= Save(*report, folder.filePath(QStringLiteral("report_window_cost_objects.png")));
-    saved &= SaveModal([&] { Click(*report, "btnObjetoCusto"); },
+    saved &= saveImage(*report, folder.filePath(QStringLiteral("report_window_cost_objects.png")));
+    saved &= saveModal([&] { clickChild(*report, "btnObjetoCusto"); },
                        folder.filePath(QStringLiteral("search_cost_objects.png")));
     report->ckbxObjetoCusto->click();
     // The preview of the demo year.
     report->VeraduDateTimeEdit1->setText(QStringLiteral("01/01/2025"));
     report->VeraduDateTimeEdit2->setText(QStringLiteral("31/12/2025"));
     report->VeraduDateTimeEdit3->setText(QStringLiteral("31/12/2025"));
-    saved &=
-        SaveModal([&] { Click(*report, "B_Visualiza"); }, folder.filePath(QStringLiteral("preview.png")));
-    saved &= SaveModal(
+    saved &= saveModal([&] { clickChild(*report, "B_Visualiza"); },
+                       folder.filePath(QStringLiteral("preview.png")));
+    saved &= saveModal(
         [] { varno::F_Erro->Translate(nullptr, std::runtime_error("Grupo de Financeiro inválido !")); },
         folder.filePath(QStringLiteral("error_window.png")));
     report->close();

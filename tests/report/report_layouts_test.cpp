@@ -75,8 +75,8 @@ TEST_P(ReportLayouts, PrintEveryAmountWholeInsideItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, ReportLayouts,
-                         ::testing::Values(LayoutCase{"Portrait", &BuildPortraitLayout},
-                                           LayoutCase{"Landscape", &BuildLandscapeLayout}),
+                         ::testing::Values(LayoutCase{"Portrait", &buildPortraitLayout},
+                                           LayoutCase{"Landscape", &buildLandscapeLayout}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -75,7 +75,7 @@ protected:
     std::vector<Movement> movements() {
         db::Query rows;
         rows.setDatabaseName("Data_Base");
-        rows.setSql(MovementQueryLines());
+        rows.setSql(movementQueryLines());
         rows.beforeOpen = report->movementQuery().beforeOpen;
         rows.setUnidirectional(true);
         rows.open();

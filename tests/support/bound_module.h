@@ -16,12 +16,12 @@ public:
     explicit BoundModule(const TestDatabase& database) {
         database.installModuleSettings();
         m_host = openHostConnection(database);
-        ModuleLoad();
-        ModuleDBSync(m_host->handle());
+        moduleLoad();
+        moduleDBSync(m_host->handle());
     }
     ~BoundModule() {
-        ModuleLibExit();
-        ModuleUnload();
+        moduleLibExit();
+        moduleUnload();
     }
     BoundModule(const BoundModule&) = delete;
     BoundModule& operator=(const BoundModule&) = delete;

@@ -3,12 +3,12 @@
 
 #include "boleto/cnab/codec_caixa.h"
 
-#include "boleto/cnab/codigos.h"
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/fontes_remessa.h"
-#include "boleto/cnab/registro_retorno.h"
-#include "boleto/cnab/verificacao_arquivo.h"
-#include "boleto/cnab/verificacoes.h"
+#include "boleto/cnab/batch_checks.h"
+#include "boleto/cnab/codes.h"
+#include "boleto/cnab/file_check.h"
+#include "boleto/cnab/file_error.h"
+#include "boleto/cnab/remittance_sources.h"
+#include "boleto/cnab/return_record.h"
 #include "boleto/engine/check_digits.h"
 
 #include <algorithm>
@@ -275,7 +275,7 @@ constexpr CampoRetorno cabecalhoArquivoRetorno[] = {
      [](ContextoRetorno& c, const FatiaRegistro& f) {
          c.titulo.Cedente.ContaBancaria.DigitoConta = f.texto();
      }},
-    {73, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Cedente.Nome = f.aparado(); }},
+    {73, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Cedente.Nome = f.trimmed(); }},
 };
 
 constexpr CampoRetorno cabecalhoLoteRetorno[] = {
@@ -289,7 +289,7 @@ constexpr CampoRetorno segmentoT[] = {
          c.titulo.TipoOcorrencia = ocorrenciaRetorno104Cnab240(f.bruto());
      }},
     {47, 10, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.NossoNumero = f.texto(); }},
-    {59, 11, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.SeuNumero = f.aparado(); }},
+    {59, 11, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.SeuNumero = f.trimmed(); }},
     {74, 8, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.DataVencimento = f.data(); }},
     {82, 15, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorDocumento = f.valor(); }},
     {133, 1,
@@ -297,10 +297,10 @@ constexpr CampoRetorno segmentoT[] = {
          c.titulo.Sacado.TipoInscricao = tipoInscricaoLido(f.bruto());
      }},
     {134, 15, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Sacado.NumeroCPFCGC = f.texto(); }},
-    {149, 40, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Sacado.Nome = f.aparado(); }},
+    {149, 40, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Sacado.Nome = f.trimmed(); }},
     {199, 15, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorDespesaCobranca = f.valor(); }},
     {214, 10,
-     [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.MotivoRejeicaoComando = f.aparado(); }},
+     [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.MotivoRejeicaoComando = f.trimmed(); }},
 };
 
 constexpr CampoRetorno segmentoU[] = {

@@ -2,11 +2,11 @@
 
 #include "boleto/cnab/codec_caixa.h"
 
-#include "boleto/cnab/codigos.h"
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/fontes_remessa.h"
-#include "boleto/cnab/registro_retorno.h"
-#include "boleto/cnab/verificacoes.h"
+#include "boleto/cnab/batch_checks.h"
+#include "boleto/cnab/codes.h"
+#include "boleto/cnab/file_error.h"
+#include "boleto/cnab/remittance_sources.h"
+#include "boleto/cnab/return_record.h"
 
 namespace boleto::cnab {
 
@@ -89,7 +89,7 @@ constexpr CampoRemessa detalheRemessa[] = {
 };
 
 constexpr CampoRetorno cabecalhoRetorno[] = {
-    {47, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Cedente.Nome = f.aparado(); }},
+    {47, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Cedente.Nome = f.trimmed(); }},
     {95, 6, [](ContextoRetorno& c, const FatiaRegistro& f) { c.cobranca.DataArquivo = f.data(); }},
     {390, 5, [](ContextoRetorno& c, const FatiaRegistro& f) { c.cobranca.NumeroArquivo = f.inteiro(); }},
 };
@@ -112,7 +112,7 @@ constexpr CampoRetorno detalheRetorno[] = {
      [](ContextoRetorno& c, const FatiaRegistro& f) {
          c.titulo.Cedente.ContaBancaria.DigitoConta = f.texto();
      }},
-    {38, 25, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.SeuNumero = f.aparado(); }},
+    {38, 25, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.SeuNumero = f.trimmed(); }},
     {63, 10, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.NossoNumero = f.texto(); }},
     {80, 3,
      [](ContextoRetorno& c, const FatiaRegistro& f) {
@@ -128,7 +128,7 @@ constexpr CampoRetorno detalheRetorno[] = {
     {267, 13, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorMoraJuros = f.valor(); }},
     {280, 13, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorOutrosCreditos = f.valor(); }},
     {294, 6, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.DataCredito = f.data(); }},
-    {325, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Sacado.Nome = f.aparado(); }},
+    {325, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Sacado.Nome = f.trimmed(); }},
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 // The batch's remittance and return operations: choose the bank's plug-in, let it write or read the
 // records, and save or load the file.
 
-#include "boleto/cnab/arquivo_linhas.h"
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/registro_retorno.h"
+#include "boleto/cnab/file_error.h"
+#include "boleto/cnab/line_file.h"
+#include "boleto/cnab/return_record.h"
 #include "boleto/engine/bank_plugin.h"
 #include "boleto/engine/errors.h"
 #include "boleto/engine/formatting.h"
@@ -35,7 +35,7 @@ bool TBolCobranca::GerarRemessa() {
     std::vector<std::string> linhas;
     const bool gerou = plugin->GerarRemessa(*this, linhas);
     if (gerou)
-        cnab::gravarLinhas(NomeArquivo, linhas);
+        cnab::writeLines(NomeArquivo, linhas);
     return gerou;
 }
 
@@ -44,7 +44,7 @@ bool TBolCobranca::LerRetorno() {
     std::error_code erro;
     if (!std::filesystem::is_regular_file(NomeArquivo, erro))
         throw Erro(formatarMensagem("O arquivo %s não foi localizado", {NomeArquivo}));
-    const std::vector<std::string> linhas = cnab::lerLinhas(NomeArquivo);
+    const std::vector<std::string> linhas = cnab::readLines(NomeArquivo);
     if (linhas.size() <= 2)
         return false;
 

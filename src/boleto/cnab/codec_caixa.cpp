@@ -1,6 +1,6 @@
 #include "boleto/cnab/codec_caixa.h"
 
-#include "boleto/cnab/verificacoes.h"
+#include "boleto/cnab/batch_checks.h"
 #include "boleto/engine/errors.h"
 
 namespace boleto::cnab {

@@ -1,10 +1,10 @@
 #include "boleto/cnab/codec_cnab400_itau.h"
 
-#include "boleto/cnab/codigos.h"
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/fontes_remessa.h"
-#include "boleto/cnab/registro_retorno.h"
-#include "boleto/cnab/verificacoes.h"
+#include "boleto/cnab/batch_checks.h"
+#include "boleto/cnab/codes.h"
+#include "boleto/cnab/file_error.h"
+#include "boleto/cnab/remittance_sources.h"
+#include "boleto/cnab/return_record.h"
 
 namespace boleto::cnab {
 
@@ -74,7 +74,7 @@ constexpr CampoRemessa detalheRemessa[] = {
 constexpr std::string_view identificacaoRetorno = "02RETORNO01COBRANCA";
 
 constexpr CampoRetorno cabecalhoRetorno[] = {
-    {47, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Cedente.Nome = f.aparado(); }},
+    {47, 30, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Cedente.Nome = f.trimmed(); }},
     {95, 6, [](ContextoRetorno& c, const FatiaRegistro& f) { c.cobranca.DataArquivo = f.data(); }},
     {109, 5, [](ContextoRetorno& c, const FatiaRegistro& f) { c.cobranca.NumeroArquivo = f.inteiro(); }},
 };
@@ -99,7 +99,7 @@ constexpr CampoRetorno detalheRetorno[] = {
          c.titulo.Cedente.ContaBancaria.DigitoConta = f.texto();
          c.titulo.Cedente.DigitoCodigoCedente = f.texto();
      }},
-    {38, 25, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.SeuNumero = f.aparado(); }},
+    {38, 25, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.SeuNumero = f.trimmed(); }},
     {63, 8, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.NossoNumero = f.texto(); }},
     {83, 3, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.Carteira = f.texto(); }},
     {109, 2,
@@ -109,7 +109,7 @@ constexpr CampoRetorno detalheRetorno[] = {
     {153, 13, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorDocumento = f.valor(); }},
     {174, 2,
      [](ContextoRetorno& c, const FatiaRegistro& f) {
-         c.titulo.EspecieDocumento = f.aparado().empty() ? edOutros : especieRetorno341(f.inteiro());
+         c.titulo.EspecieDocumento = f.trimmed().empty() ? edOutros : especieRetorno341(f.inteiro());
      }},
     {176, 13, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorDespesaCobranca = f.valor(); }},
     {215, 13, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.ValorIOF = f.valor(); }},
@@ -120,7 +120,7 @@ constexpr CampoRetorno detalheRetorno[] = {
     {296, 6, [](ContextoRetorno& c, const FatiaRegistro& f) { c.titulo.DataCredito = f.data(); }},
     {325, 30,
      [](ContextoRetorno& c, const FatiaRegistro& f) {
-         c.titulo.Sacado.Nome = f.aparado();
+         c.titulo.Sacado.Nome = f.trimmed();
          c.titulo.Sacado.TipoInscricao = tiOutro;
      }},
 };

@@ -34,7 +34,7 @@ bool parteInteiraValida(std::string_view inteira) {
 } // namespace
 
 Currency Currency::parse(std::string_view text) {
-    const std::string_view original = aparar(text);
+    const std::string_view original = stripBlanks(text);
     text = original;
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

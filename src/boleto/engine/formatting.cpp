@@ -66,7 +66,7 @@ char simples(char32_t cp) {
 
 } // namespace
 
-std::string_view aparar(std::string_view texto) {
+std::string_view stripBlanks(std::string_view texto) {
     std::size_t first = 0;
     std::size_t last = texto.size();
     while (first < last && static_cast<unsigned char>(texto[first]) <= ' ')
@@ -77,15 +77,15 @@ std::string_view aparar(std::string_view texto) {
 }
 
 std::string trim(std::string_view texto) {
-    return std::string(aparar(texto));
+    return std::string(stripBlanks(texto));
 }
 
 std::string normalizarTexto(std::string_view texto) {
-    const std::string_view aparado = aparar(texto);
+    const std::string_view trimmed = stripBlanks(texto);
     std::string result;
-    result.reserve(aparado.size());
-    for (std::size_t pos = 0; pos < aparado.size();)
-        result += simples(maiuscula(nextCodePoint(aparado, pos)));
+    result.reserve(trimmed.size());
+    for (std::size_t pos = 0; pos < trimmed.size();)
+        result += simples(maiuscula(nextCodePoint(trimmed, pos)));
     return result;
 }
 
@@ -106,18 +106,18 @@ std::string formatarCampo(std::string_view texto, std::size_t largura, Alinhamen
 
 std::string numeroConferido(std::string_view valor, std::size_t largura, std::string_view campo,
                             std::string_view banco, ConteudoCampo conteudo) {
-    const std::string_view aparado = aparar(valor);
+    const std::string_view trimmed = stripBlanks(valor);
     const std::string larguraTexto = std::to_string(largura);
-    if (conteudo == ConteudoCampo::Digitos && !aparado.empty() && !somenteDigitos(aparado))
+    if (conteudo == ConteudoCampo::Digitos && !trimmed.empty() && !somenteDigitos(trimmed))
         throw Erro(formatarMensagem("%s \"%s\" tem o que não é dígito: o banco %s aceita até %s dígitos, sem "
                                     "letras, espaços ou sinais",
-                                    {campo, aparado, banco, larguraTexto}));
-    const std::string normalizado = normalizarTexto(aparado);
+                                    {campo, trimmed, banco, larguraTexto}));
+    const std::string normalizado = normalizarTexto(trimmed);
     const std::size_t posicoes =
         normalizado.size() - std::min(normalizado.find_first_not_of('0'), normalizado.size());
     if (posicoes > largura)
         throw Erro(formatarMensagem("%s \"%s\" tem %s %s: o banco %s aceita até %s",
-                                    {campo, aparado, std::to_string(posicoes),
+                                    {campo, trimmed, std::to_string(posicoes),
                                      conteudo == ConteudoCampo::Digitos ? "dígitos" : "caracteres", banco,
                                      larguraTexto}));
     return numero(normalizado, largura);

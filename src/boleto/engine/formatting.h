@@ -42,7 +42,7 @@ std::string numeroConferido(std::string_view valor, std::size_t largura, std::st
                             std::string_view banco, ConteudoCampo conteudo = ConteudoCampo::Digitos);
 
 // Without the blanks and control characters at either end.
-std::string_view aparar(std::string_view texto);
+std::string_view stripBlanks(std::string_view texto);
 std::string trim(std::string_view texto);
 bool somenteDigitos(std::string_view texto); // true for a non-empty run of 0-9
 std::string apenasDigitos(std::string_view texto);

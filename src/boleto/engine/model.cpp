@@ -28,12 +28,12 @@ std::unique_ptr<BancoPlugin> pluginDoTitulo(const TBolTitulo& titulo) {
 } // namespace
 
 void TBolBanco::SetCodigo(std::string_view codigo) {
-    const std::string_view aparado = aparar(codigo);
-    const std::size_t inicio = std::min(aparado.find_first_not_of('0'), aparado.size());
-    if ((!aparado.empty() && !somenteDigitos(aparado)) || aparado.size() - inicio > 3)
-        throw Erro("Código do banco \"" + std::string(aparado) +
+    const std::string_view trimmed = stripBlanks(codigo);
+    const std::size_t inicio = std::min(trimmed.find_first_not_of('0'), trimmed.size());
+    if ((!trimmed.empty() && !somenteDigitos(trimmed)) || trimmed.size() - inicio > 3)
+        throw Erro("Código do banco \"" + std::string(trimmed) +
                    "\" inválido: informe os 3 dígitos do banco");
-    codigo_ = numero(aparado, 3);
+    codigo_ = numero(trimmed, 3);
     if (codigo_ == "000")
         codigo_.clear();
 }

@@ -25,7 +25,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     b_grafico = Toolbar().AddButton(QStringLiteral("b_grafico"), QString::fromUtf8("&Gráfico"),
                                     QStringLiteral("Exibir o gráfico da consulta"), forms::Glyph::Chart);
     b_grafico->setVisible(false);
-    ui::BindHandler(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
+    ui::bindHandler(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
 }
 
 QPrintDialog* TF_Consult_Form5::PrintDialog1() {
@@ -44,6 +44,6 @@ void TF_Consult_Form5::CliqueTitulo(const forms::GridColumn& Column) {
     if (!Column.Query)
         return;
     ui::HourglassCursor hourglass;
-    Column.Query->SetLines(forms::SortedStatement(Column.Query->Lines(), Column.FieldName));
+    Column.Query->SetLines(forms::sortedStatement(Column.Query->Lines(), Column.FieldName));
     Column.Query->Open();
 }

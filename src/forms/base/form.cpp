@@ -18,7 +18,7 @@ namespace {
 constexpr QChar kEnter(13);
 
 // The character a key press types, as the window's key preview sees it; Enter is character 13.
-QChar PreviewCharacter(const QKeyEvent* event) {
+QChar previewCharacter(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return kEnter;
     const QString text = event->text();
@@ -26,7 +26,7 @@ QChar PreviewCharacter(const QKeyEvent* event) {
 }
 
 // The item view that `widget` is part of (the view itself or its cell editor), if any.
-QAbstractItemView* EnclosingItemView(QWidget* widget) {
+QAbstractItemView* enclosingItemView(QWidget* widget) {
     for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         if (auto* view = qobject_cast<QAbstractItemView*>(w))
             return view;
@@ -34,15 +34,15 @@ QAbstractItemView* EnclosingItemView(QWidget* widget) {
     return nullptr;
 }
 
-bool IsPackGrid(const QAbstractItemView* view) {
+bool isPackGrid(const QAbstractItemView* view) {
     return view->property(TForm::kPackGridProperty).toBool() || qobject_cast<const QTreeView*>(view);
 }
 
-bool IsMultiLineEditor(const QWidget* widget) {
+bool isMultiLineEditor(const QWidget* widget) {
     return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
 
-void SelectNextColumn(QTableView* grid) {
+void selectNextColumn(QTableView* grid) {
     const QAbstractItemModel* model = grid->model();
     if (!model || model->columnCount() == 0)
         return;
@@ -146,7 +146,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (receiver->window() != this || (focused ? receiver != focused : receiver != this))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const QChar typed = PreviewCharacter(key);
+    const QChar typed = previewCharacter(key);
     if (typed.isNull())
         return false;
     QChar result = typed;
@@ -159,14 +159,14 @@ void TForm::EnterAsTab(QChar& key, bool packGridTakesEnter) {
     if (key != kEnter)
         return;
     QWidget* focused = QApplication::focusWidget();
-    if (IsMultiLineEditor(focused))
+    if (isMultiLineEditor(focused))
         return;
-    if (QAbstractItemView* view = focused ? EnclosingItemView(focused) : nullptr) {
-        if (IsPackGrid(view)) {
+    if (QAbstractItemView* view = focused ? enclosingItemView(focused) : nullptr) {
+        if (isPackGrid(view)) {
             if (packGridTakesEnter)
                 return;
         } else if (auto* grid = qobject_cast<QTableView*>(view)) {
-            SelectNextColumn(grid);
+            selectNextColumn(grid);
             return;
         }
     }

@@ -36,16 +36,16 @@ private:
 };
 
 // Asks before an existing file is written over; true when the export may go on.
-bool MaySaveOver(const QString& caminho) {
+bool maySaveOver(const QString& caminho) {
     if (!QFileInfo::exists(caminho))
         return true;
-    return ui::MessageDlg(
+    return ui::messageDlg(
                QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
                ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}) == ui::MsgDlgBtn::Yes;
 }
 
-void ReportExported() {
-    ui::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), ui::MsgDlgType::Information,
+void reportExported() {
+    ui::messageDlg(QStringLiteral("Relatório exportado com sucesso"), ui::MsgDlgType::Information,
                    {ui::MsgDlgBtn::OK});
 }
 
@@ -82,11 +82,11 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolba
 
     m_visualizaBinding = [this](QObject* sender) { B_VisualizaClick(sender); };
     m_imprimeBinding = [this](QObject* sender) { B_ImprimeClick(sender); };
-    ui::BindHandler(B_Visualiza, &QToolButton::clicked, this,
+    ui::bindHandler(B_Visualiza, &QToolButton::clicked, this,
                     [this] { GuardedClick(B_Visualiza, EventoVisualizaFilho); });
-    ui::BindHandler(B_Imprime, &QToolButton::clicked, this,
+    ui::bindHandler(B_Imprime, &QToolButton::clicked, this,
                     [this] { GuardedClick(B_Imprime, EventoImprimeFilho); });
-    ui::BindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+    ui::bindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
 
     siLang_F_Print_Form5 = new ui::Translation(this, QStringLiteral("siLang_F_Print_Form5"));
     AddTranslations();
@@ -141,20 +141,20 @@ void TF_Print_Form5::B_SairClick(QObject*) {
 void TF_Print_Form5::GuardedClick(QObject* button, const ClickHandler& handler) {
     ui::FieldExit::LeaveFocusedField(this);
     if (m_botaoClicado)
-        ui::Abort();
+        ui::abortSilently();
     FlagScope running(m_botaoClicado);
     if (handler)
         handler(button);
 }
 
 void TF_Print_Form5::Preview(QObject* Sender, bands::Report& Report) {
-    forms::PresentPreview(Sender, Report);
+    forms::presentPreview(Sender, Report);
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& ppRelatorio,
                                         int NumeroTotalColunas) {
     const std::unique_ptr<TF_RelatorioExportar> F_RelatorioExportar(
-        ui::CreateModuleForm<TF_RelatorioExportar>());
+        ui::createModuleForm<TF_RelatorioExportar>());
     F_RelatorioExportar->Q_Registro = &Q_Registro;
     F_RelatorioExportar->ppRelatorio = &ppRelatorio;
     F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
@@ -163,15 +163,15 @@ void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& pp
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
     try {
-        varno::ExportToSpreadsheet(Q_Registro, caminho.toStdString());
+        varno::exportToSpreadsheet(Q_Registro, caminho.toStdString());
         const auto answer =
-            ui::MessageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+            ui::messageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                            QStringLiteral(".:: Processo Concluído ::."), ui::MsgDlgType::Confirmation,
                            {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No});
         if (answer == ui::MsgDlgBtn::Yes)
             AbrePlanilha(caminho);
     } catch (const std::exception&) {
-        ui::MessageDlg(
+        ui::messageDlg(
             QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
                            "Office ou OpenOffice."),
             ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
@@ -179,29 +179,29 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& caminho) {
-    if (varno::OpenInOfficeSuite(caminho))
+    if (varno::openInOfficeSuite(caminho))
         return;
-    ui::MessageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+    ui::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                                   "Verifique se algum destes softwares estão instalado!"),
                    QStringLiteral(".:: Advertência ::."), ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK});
 }
 
 void TF_Print_Form5::exportar_pdf(bands::Report& ppRelatorio, const QString& caminho) {
-    if (!MaySaveOver(caminho))
+    if (!maySaveOver(caminho))
         return;
     ppRelatorio.setDeviceType(bands::kPdfFileDevice);
     ppRelatorio.setOutputFileName(caminho);
     ppRelatorio.setShowPrintDialog(false);
     ppRelatorio.print();
-    ReportExported();
+    reportExported();
 }
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
-    if (!MaySaveOver(caminho))
+    if (!maySaveOver(caminho))
         return;
     {
         ui::HourglassCursor hourglass;
-        varno::ExportTextsToSpreadsheet(Q_Registro, caminho.toStdString(), NumeroTotalColunas);
+        varno::exportTextsToSpreadsheet(Q_Registro, caminho.toStdString(), NumeroTotalColunas);
     }
-    ReportExported();
+    reportExported();
 }

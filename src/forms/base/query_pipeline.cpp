@@ -13,7 +13,7 @@ QVariant qtValue(const db::Field& field) {
         return {};
     switch (value.type()) {
     case db::VarType::Date: {
-        const QDateTime dateTime = ui::DateTimeOfDayCount(value.toDate());
+        const QDateTime dateTime = ui::dateTimeOfDayCount(value.toDate());
         if (dateTime.time() == QTime(0, 0))
             return dateTime.date();
         return dateTime;

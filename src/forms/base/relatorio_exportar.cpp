@@ -32,7 +32,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     setWindowTitle(QStringLiteral("Exportar"));
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
-    B_Localiza->setIcon(forms::ToolbarGlyph(forms::Glyph::Save));
+    B_Localiza->setIcon(forms::toolbarGlyph(forms::Glyph::Save));
     b_detalhe->setVisible(false);
     b_imprime->setVisible(false);
 
@@ -50,10 +50,10 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     b_arquivo = new QToolButton(this);
     b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
     b_arquivo->setAutoRaise(true);
-    b_arquivo->setIcon(forms::ToolbarGlyph(forms::Glyph::Folder));
+    b_arquivo->setIcon(forms::toolbarGlyph(forms::Glyph::Folder));
     b_arquivo->setFocusPolicy(Qt::NoFocus);
     b_arquivo->setGeometry(351, 115, 23, 23);
-    ui::BindHandler(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(b_arquivo); });
+    ui::bindHandler(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(b_arquivo); });
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -62,7 +62,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 
     SetClientSize(489, 168);
-    F_Print_Form5 = ui::CreateModuleForm<TF_Print_Form5>();
+    F_Print_Form5 = ui::createModuleForm<TF_Print_Form5>();
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar() {
@@ -82,7 +82,7 @@ void TF_RelatorioExportar::b_arquivoClick(QObject*) {
 void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     TF_Consult_Form5::B_LocalizaClick(Sender);
     if (caminho->text().isEmpty()) {
-        ui::MessageDlg(
+        ui::messageDlg(
             QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
             ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
         caminho->setFocus();

@@ -8,20 +8,20 @@ namespace forms {
 
 namespace {
 
-PreviewPresenter& Installed() {
+PreviewPresenter& installedPresenter() {
     static PreviewPresenter presenter;
     return presenter;
 }
 
 } // namespace
 
-PreviewPresenter SetPreviewPresenter(PreviewPresenter presenter) {
-    return std::exchange(Installed(), std::move(presenter));
+PreviewPresenter setPreviewPresenter(PreviewPresenter presenter) {
+    return std::exchange(installedPresenter(), std::move(presenter));
 }
 
-void PresentPreview(QObject* sender, bands::Report& report) {
-    if (Installed()) {
-        Installed()(sender, report);
+void presentPreview(QObject* sender, bands::Report& report) {
+    if (installedPresenter()) {
+        installedPresenter()(sender, report);
         return;
     }
     report.setDeviceType(bands::kScreenDevice);

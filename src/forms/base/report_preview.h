@@ -16,9 +16,9 @@ using PreviewPresenter = std::function<void(QObject* sender, bands::Report& repo
 
 // Installs the presenter used by TF_Print_Form5::Preview; an empty function restores the engine's.
 // Returns the previous one.
-PreviewPresenter SetPreviewPresenter(PreviewPresenter presenter);
+PreviewPresenter setPreviewPresenter(PreviewPresenter presenter);
 
 // Shows `report` with the installed presenter.
-void PresentPreview(QObject* sender, bands::Report& report);
+void presentPreview(QObject* sender, bands::Report& report);
 
 } // namespace forms

@@ -23,7 +23,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
 
     B_Sair = Toolbar().AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                  QStringLiteral("Fechar a tela"), forms::Glyph::Exit);
-    ui::BindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+    ui::bindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -32,7 +32,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
     addAction(Sair1);
-    ui::BindHandler(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+    ui::bindHandler(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 }
 
 void TF_Single_Form5::FormCreate(QObject*) {

@@ -9,7 +9,7 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-void DrawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
+void drawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
     painter.setPen(topLeft);
     painter.drawLine(rect.topLeft(), rect.topRight());
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
@@ -20,7 +20,7 @@ void DrawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, cons
 
 } // namespace
 
-QFont ToolbarFont() {
+QFont toolbarFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     font.setBold(true);
@@ -32,7 +32,7 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(kGlyphSize, kGlyphSize));
-    setFont(ToolbarFont());
+    setFont(toolbarFont());
     setFixedSize(kWidth, kHeight);
     QPalette colours = palette();
     colours.setColor(QPalette::Active, QPalette::ButtonText, kNavy);
@@ -45,7 +45,7 @@ void SpeedButton::paintEvent(QPaintEvent*) {
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     const bool sunken = isDown() || isChecked();
     if (isEnabled() && (sunken || underMouse())) {
-        DrawFrame(painter, frame, sunken ? palette().color(QPalette::Dark) : palette().color(QPalette::Light),
+        drawFrame(painter, frame, sunken ? palette().color(QPalette::Dark) : palette().color(QPalette::Light),
                   sunken ? palette().color(QPalette::Light) : palette().color(QPalette::Dark));
     }
     const int shift = sunken ? 1 : 0;

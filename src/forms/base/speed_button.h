@@ -24,6 +24,6 @@ protected:
 };
 
 // The font of the toolbar captions: bold "MS Sans Serif", 11 pixels.
-QFont ToolbarFont();
+QFont toolbarFont();
 
 } // namespace forms

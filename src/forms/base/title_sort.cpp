@@ -2,7 +2,7 @@
 
 namespace forms {
 
-QStringList SortedStatement(QStringList lines, const QString& fieldName) {
+QStringList sortedStatement(QStringList lines, const QString& fieldName) {
     const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
     qsizetype last = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {

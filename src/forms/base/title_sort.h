@@ -24,6 +24,6 @@ struct GridColumn {
 // The statement sorted by `fieldName`: the lines from the last "/* Clausula ORDER BY */" on are
 // replaced (without that marker, the marker "/* Clausula WHERE */" is added first), then the marker
 // and "ORDER BY" with the field name in double quotes (inner double quotes doubled) are appended.
-QStringList SortedStatement(QStringList lines, const QString& fieldName);
+QStringList sortedStatement(QStringList lines, const QString& fieldName);
 
 } // namespace forms

@@ -17,13 +17,13 @@ const QColor kGreen(40, 140, 60);
 const QColor kRed(190, 40, 40);
 const QColor kGold(220, 170, 40);
 
-void DrawPage(QPainter& p, const QRectF& page) {
+void drawPage(QPainter& p, const QRectF& page) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(kPaper);
     p.drawRect(page);
 }
 
-void DrawExit(QPainter& p) {
+void drawExit(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(150, 100, 50));
     p.drawRect(QRectF(2.5, 1.5, 7, 13)); // door
@@ -34,7 +34,7 @@ void DrawExit(QPainter& p) {
     p.drawPolyline(QPolygonF({QPointF(12, 5.5), QPointF(14.5, 8), QPointF(12, 10.5)}));
 }
 
-void DrawView(QPainter& p) {
+void drawView(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(60, 60, 70));
     p.drawRect(QRectF(1.5, 1.5, 13, 10)); // monitor
@@ -48,18 +48,18 @@ void DrawView(QPainter& p) {
         p.drawLine(QPointF(5, y), QPointF(11, y));
 }
 
-void DrawPrint(QPainter& p) {
-    DrawPage(p, QRectF(4.5, 1.5, 7, 5));
+void drawPrint(QPainter& p) {
+    drawPage(p, QRectF(4.5, 1.5, 7, 5));
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(170, 170, 180));
     p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1); // body
-    DrawPage(p, QRectF(4.5, 10.5, 7, 4));
+    drawPage(p, QRectF(4.5, 10.5, 7, 4));
     p.setPen(QPen(kGreen, 1));
     p.drawPoint(QPointF(12.5, 8.5));
 }
 
-void DrawExport(QPainter& p) {
-    DrawPage(p, QRectF(1.5, 1.5, 10, 13));
+void drawExport(QPainter& p) {
+    drawPage(p, QRectF(1.5, 1.5, 10, 13));
     p.setPen(QPen(kGreen, 1));
     for (double y = 4.5; y < 14; y += 3)
         p.drawLine(QPointF(2, y), QPointF(11, y));
@@ -69,14 +69,14 @@ void DrawExport(QPainter& p) {
     p.drawPolyline(QPolygonF({QPointF(12.5, 8), QPointF(14.5, 10), QPointF(12.5, 12)}));
 }
 
-void DrawSend(QPainter& p) {
+void drawSend(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(250, 240, 200));
     p.drawRect(QRectF(1.5, 3.5, 13, 9));
     p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(8, 9), QPointF(14.5, 3.5)}));
 }
 
-void DrawFind(QPainter& p) {
+void drawFind(QPainter& p) {
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(QColor(200, 230, 255));
     p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
@@ -84,14 +84,14 @@ void DrawFind(QPainter& p) {
     p.drawLine(QPointF(10, 10), QPointF(14, 14));
 }
 
-void DrawDetails(QPainter& p) {
-    DrawPage(p, QRectF(2.5, 1.5, 11, 13));
+void drawDetails(QPainter& p) {
+    drawPage(p, QRectF(2.5, 1.5, 11, 13));
     p.setPen(QPen(kBlue, 1));
     for (double y = 4.5; y < 13; y += 2)
         p.drawLine(QPointF(4.5, y), QPointF(y < 10 ? 11.5 : 9.5, y));
 }
 
-void DrawChart(QPainter& p) {
+void drawChart(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
     p.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
@@ -104,7 +104,7 @@ void DrawChart(QPainter& p) {
 }
 
 // A diskette: the dark body, the metal shutter at the top and the white label below.
-void DrawSave(QPainter& p) {
+void drawSave(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(kBlue);
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
@@ -112,11 +112,11 @@ void DrawSave(QPainter& p) {
     p.drawRect(QRectF(4.5, 1.5, 7, 4));
     p.setBrush(kInk);
     p.drawRect(QRectF(9, 2.5, 1.5, 2));
-    DrawPage(p, QRectF(3.5, 8.5, 9, 6));
+    drawPage(p, QRectF(3.5, 8.5, 9, 6));
 }
 
 // An open folder, to choose where a file goes.
-void DrawFolder(QPainter& p) {
+void drawFolder(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(200, 150, 40));
     p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5),
@@ -125,48 +125,48 @@ void DrawFolder(QPainter& p) {
     p.drawPolygon(QPolygonF({QPointF(1.5, 13.5), QPointF(4, 7.5), QPointF(15, 7.5), QPointF(13.5, 13.5)}));
 }
 
-QPixmap Draw(Glyph glyph) {
+QPixmap drawGlyph(Glyph glyph) {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     switch (glyph) {
     case Glyph::Exit:
-        DrawExit(painter);
+        drawExit(painter);
         break;
     case Glyph::View:
-        DrawView(painter);
+        drawView(painter);
         break;
     case Glyph::Print:
-        DrawPrint(painter);
+        drawPrint(painter);
         break;
     case Glyph::Export:
-        DrawExport(painter);
+        drawExport(painter);
         break;
     case Glyph::Send:
-        DrawSend(painter);
+        drawSend(painter);
         break;
     case Glyph::Find:
-        DrawFind(painter);
+        drawFind(painter);
         break;
     case Glyph::Details:
-        DrawDetails(painter);
+        drawDetails(painter);
         break;
     case Glyph::Chart:
-        DrawChart(painter);
+        drawChart(painter);
         break;
     case Glyph::Save:
-        DrawSave(painter);
+        drawSave(painter);
         break;
     case Glyph::Folder:
-        DrawFolder(painter);
+        drawFolder(painter);
         break;
     }
     return pixmap;
 }
 
 // The disabled image: the glyph in light grey, as the toolkit's disabled buttons show it.
-QPixmap Greyed(const QPixmap& normal) {
+QPixmap greyedOut(const QPixmap& normal) {
     QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -180,11 +180,11 @@ QPixmap Greyed(const QPixmap& normal) {
 
 } // namespace
 
-QIcon ToolbarGlyph(Glyph glyph) {
-    const QPixmap normal = Draw(glyph);
+QIcon toolbarGlyph(Glyph glyph) {
+    const QPixmap normal = drawGlyph(glyph);
     QIcon icon;
     icon.addPixmap(normal, QIcon::Normal);
-    icon.addPixmap(Greyed(normal), QIcon::Disabled);
+    icon.addPixmap(greyedOut(normal), QIcon::Disabled);
     return icon;
 }
 

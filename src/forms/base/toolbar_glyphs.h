@@ -8,6 +8,6 @@ namespace forms {
 // the same ones. Each icon carries a normal and a disabled (greyed) image.
 enum class Glyph { Exit, View, Print, Export, Send, Find, Details, Chart, Save, Folder };
 
-QIcon ToolbarGlyph(Glyph glyph);
+QIcon toolbarGlyph(Glyph glyph);
 
 } // namespace forms

@@ -10,7 +10,7 @@ namespace forms {
 
 namespace {
 
-QFrame* WhitePanel(QWidget* parent, const QString& name) {
+QFrame* whitePanel(QWidget* parent, const QString& name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setAutoFillBackground(true);
@@ -23,15 +23,15 @@ QFrame* WhitePanel(QWidget* parent, const QString& name) {
 } // namespace
 
 ToolbarStrip::ToolbarStrip(QWidget* form) {
-    Panel_ToolBar = WhitePanel(form, QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar = whitePanel(form, QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setFixedHeight(kHeight);
     auto* column = new QVBoxLayout(Panel_ToolBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel_TopToolBar = WhitePanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar = whitePanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
     Panel_TopToolBar->setFixedHeight(5);
-    ToolBar1 = WhitePanel(Panel_ToolBar, QStringLiteral("ToolBar1"));
+    ToolBar1 = whitePanel(Panel_ToolBar, QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(30);
     // Buttons sit side by side in the order added; a hidden one leaves no gap.
     auto* row = new QHBoxLayout(ToolBar1);
@@ -61,7 +61,7 @@ SpeedButton* ToolbarStrip::AddButton(const QString& name, const QString& caption
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setIcon(ToolbarGlyph(glyph));
+    button->setIcon(toolbarGlyph(glyph));
     Append(button);
     return button;
 }
@@ -77,7 +77,7 @@ QFrame* ToolbarStrip::AddDivider(const QString& name) const {
 }
 
 QFrame* ToolbarStrip::AddSeparatorPanel(int width, const QString& name) const {
-    QFrame* panel = WhitePanel(ToolBar1, name);
+    QFrame* panel = whitePanel(ToolBar1, name);
     panel->setFixedSize(width, SpeedButton::kHeight);
     Append(panel);
     return panel;

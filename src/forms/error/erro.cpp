@@ -128,9 +128,9 @@ TF_Erro::TF_Erro(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::
     close->setShortcutContext(Qt::WindowShortcut);
     addAction(close);
 
-    ui::BindHandler(copy, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
-    ui::BindHandler(close, &QAction::triggered, this, [this] { accept(); });
-    ui::BindHandler(SpeedButton1, &QToolButton::clicked, this, [this] { accept(); });
+    ui::bindHandler(copy, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    ui::bindHandler(close, &QAction::triggered, this, [this] { accept(); });
+    ui::bindHandler(SpeedButton1, &QToolButton::clicked, this, [this] { accept(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->exec(Memo1->mapToGlobal(at)); });
 
@@ -206,7 +206,7 @@ void TF_Erro::RecordAndListInconsistencies() {
     runBlock({"BEGIN", "  VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
     std::exception_ptr listingFailure;
     try {
-        ListAccountingInconsistencies(this);
+        listAccountingInconsistencies(this);
     } catch (...) {
         listingFailure = std::current_exception();
     }

@@ -6,7 +6,7 @@
 
 namespace varno {
 
-void ListAccountingInconsistencies(QWidget* owner) {
+void listAccountingInconsistencies(QWidget* owner) {
     auto window = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>(owner);
     window->Q_Inconsistencia.close();
     window->Q_Inconsistencia.open();

@@ -20,7 +20,7 @@ constexpr Column Documento{84, 30};
 constexpr Column Descricao{116, 81.3};
 constexpr double PageWidth = Descricao.left + Descricao.width; // between the margins of A4
 
-void BuildPageHeader(bands::Band& band) {
+void buildPageHeader(bands::Band& band) {
     LayoutBuilder layout(band);
     const bands::FontSpec text = LayoutBuilder::font(8);
     const bands::FontSpec heading = LayoutBuilder::font(8, true);
@@ -48,7 +48,7 @@ void BuildPageHeader(bands::Band& band) {
     band.setHeight(23);
 }
 
-void BuildDetail(bands::Band& band) {
+void buildDetail(bands::Band& band) {
     LayoutBuilder layout(band);
     const bands::FontSpec text = LayoutBuilder::font(8);
     layout.text(QStringLiteral("ppCODIGO_EMPRESA"), Empresa.left, 0, Empresa.width,
@@ -67,7 +67,7 @@ void BuildDetail(bands::Band& band) {
     band.setHeight(4.5);
 }
 
-void BuildPageFooter(bands::Band& band) {
+void buildPageFooter(bands::Band& band) {
     LayoutBuilder layout(band);
     const bands::FontSpec text = LayoutBuilder::font(7);
     layout.rule(QStringLiteral("ppLinhaRodape"), 0, 0, PageWidth);
@@ -84,14 +84,14 @@ void BuildPageFooter(bands::Band& band) {
 
 } // namespace
 
-void Build(bands::Report& report) {
+void build(bands::Report& report) {
     bands::PageSetup& page = report.pageSetup();
     page.paper = QSizeF(210, 297);
     page.orientation = QPageLayout::Portrait;
     page.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
-    BuildPageHeader(report.pageHeader());
-    BuildDetail(report.detail());
-    BuildPageFooter(report.pageFooter());
+    buildPageHeader(report.pageHeader());
+    buildDetail(report.detail());
+    buildPageFooter(report.pageFooter());
 }
 
 } // namespace varno::inconsistency_report

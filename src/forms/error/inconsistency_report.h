@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the error window (varno_forms_error).
+
 #include <QString>
 
 namespace bands {
@@ -20,7 +22,7 @@ inline const QString PeriodoField = QStringLiteral("ppPeriodoContabil");
 
 // Lays the bands out in `report`, fed by rows with the fields CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,
 // DOCUMENTO and DESCRICAO_ERRO.
-void Build(bands::Report& report);
+void build(bands::Report& report);
 
 } // namespace inconsistency_report
 

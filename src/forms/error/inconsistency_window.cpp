@@ -36,12 +36,12 @@ constexpr GridColumn GridColumns[] = {
 constexpr int ColumnCount = int(std::size(GridColumns));
 
 // The footer's count of rows.
-const bands::NumberFormat& TotalFormat() {
+const bands::NumberFormat& totalFormat() {
     static const bands::NumberFormat format(QStringLiteral("Total:,0"));
     return format;
 }
 
-std::string ServerDate() {
+std::string serverDate() {
     return db::formatDate(std::floor(DataHoraServidor()));
 }
 
@@ -78,7 +78,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ToolButton1 = Toolbar().AddDivider(QStringLiteral("ToolButton1"));
     B_Imprime = Toolbar().AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                     QString::fromUtf8("Imprimir o relatório"), forms::Glyph::Print);
-    ui::BindHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
+    ui::bindHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
 
     m_client = new QWidget(this);
     cxGrid1 = new QTableWidget(m_client);
@@ -104,15 +104,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     layout->addWidget(L_Total);
     SetClientSize(885, 560);
 
-    inconsistency_report::Build(Relatorio);
+    inconsistency_report::build(Relatorio);
     Relatorio.setDocumentName(QString::fromUtf8("Relação Inconsistências Contabilização"));
     Relatorio.setDataSource(&m_pipeline);
     Relatorio.setBeforePrint([this] { RelatorioBeforePrint(); });
 
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
     // The period is the server's date, read twice.
-    sPeriodoContabil = ServerDate();
-    sPeriodoContabil += " a " + ServerDate();
+    sPeriodoContabil = serverDate();
+    sPeriodoContabil += " a " + serverDate();
 
     Q_Inconsistencia.setDatabaseName("Data_Base");
     Q_Inconsistencia.setSql({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
@@ -133,7 +133,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {
             cxGrid1->setItem(row, column, new QTableWidgetItem(QString::fromStdString(field.asString())));
         }
     }
-    L_Total->setText(TotalFormat().format(rows));
+    L_Total->setText(totalFormat().format(rows));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {

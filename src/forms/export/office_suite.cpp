@@ -15,7 +15,7 @@ bool startDetached(const QString& program, const QStringList& arguments) {
 
 } // namespace
 
-bool OpenInOfficeSuite(const QString& path) {
+bool openInOfficeSuite(const QString& path) {
     for (const QString& suite : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
         if (startDetached(suite, {QStringLiteral("--calc"), path}))
             return true;

@@ -49,7 +49,7 @@ std::size_t characterCount(const std::string& text) {
 
 } // namespace
 
-void ExportToSpreadsheet(db::Query& query, const std::string& path) {
+void exportToSpreadsheet(db::Query& query, const std::string& path) {
     SpreadsheetWriter sheet(path, kExportSheetName);
     const std::size_t columns = query.fields().size();
     writeHeader(sheet, query.fields(), columns);
@@ -61,7 +61,7 @@ void ExportToSpreadsheet(db::Query& query, const std::string& path) {
     sheet.save();
 }
 
-void ExportTextsToSpreadsheet(db::Query& query, const std::string& path, int columnCount) {
+void exportTextsToSpreadsheet(db::Query& query, const std::string& path, int columnCount) {
     SpreadsheetWriter sheet(path, kExportSheetName);
     const std::size_t columns =
         columnCount > 0 ? std::min(std::size_t(columnCount), query.fields().size()) : query.fields().size();

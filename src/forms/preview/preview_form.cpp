@@ -55,7 +55,7 @@ const ZoomChoice kZoomChoices[] = {
     {"150%", bands::Viewer::ZoomSetting::Percentage, 150},
 };
 
-forms::SpeedButton* NavigationButton(QWidget* parent, const QString& name, const QString& hint,
+forms::SpeedButton* navigationButton(QWidget* parent, const QString& name, const QString& hint,
                                      QStyle::StandardPixmap icon) {
     auto* button = new forms::SpeedButton(parent);
     button->setObjectName(name);
@@ -66,13 +66,13 @@ forms::SpeedButton* NavigationButton(QWidget* parent, const QString& name, const
     return button;
 }
 
-forms::SpeedButton* LargeButton(QWidget* parent, const QString& name, const QString& caption,
+forms::SpeedButton* largeButton(QWidget* parent, const QString& name, const QString& caption,
                                 const QString& hint, forms::Glyph glyph) {
     auto* button = new forms::SpeedButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setIcon(forms::ToolbarGlyph(glyph));
+    button->setIcon(forms::toolbarGlyph(glyph));
     button->setFixedSize(kLargeButtonWidth, kLargeButtonHeight);
     return button;
 }
@@ -124,9 +124,9 @@ void TF_Preview::BuildToolBar() {
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 3);
 
-    B_Sair = LargeButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+    B_Sair = largeButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                          QStringLiteral("Fechar a janela"), forms::Glyph::Exit);
-    B_Imprime = LargeButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+    B_Imprime = largeButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                             QStringLiteral("Imprimir o relatório"), forms::Glyph::Print);
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
@@ -135,9 +135,9 @@ void TF_Preview::BuildToolBar() {
 
     Panel2 = new QGroupBox(QStringLiteral("Paginação"), ToolBar1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    SpeedButton3 = NavigationButton(Panel2, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"),
+    SpeedButton3 = navigationButton(Panel2, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"),
                                     QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = NavigationButton(Panel2, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"),
+    SpeedButton4 = navigationButton(Panel2, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"),
                                     QStyle::SP_MediaSeekBackward);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -151,9 +151,9 @@ void TF_Preview::BuildToolBar() {
     NumEdit1->setFont(numberFont);
     NumEdit1->setValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    SpeedButton5 = NavigationButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"),
+    SpeedButton5 = navigationButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"),
                                     QStyle::SP_MediaSeekForward);
-    SpeedButton6 = NavigationButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"),
+    SpeedButton6 = navigationButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"),
                                     QStyle::SP_MediaSkipForward);
     auto* paging = new QHBoxLayout(Panel2);
     paging->setContentsMargins(4, 0, 4, 2);
@@ -207,21 +207,21 @@ void TF_Preview::BuildPopupMenu() {
 }
 
 void TF_Preview::BindHandlers() {
-    using ui::BindHandler;
-    BindHandler(B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(B_Sair); });
-    BindHandler(B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
-    BindHandler(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
-    BindHandler(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
-    BindHandler(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(SpeedButton5); });
-    BindHandler(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6); });
-    BindHandler(VeraduComboBox1, &QComboBox::activated, this,
+    using ui::bindHandler;
+    bindHandler(B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(B_Sair); });
+    bindHandler(B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
+    bindHandler(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
+    bindHandler(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
+    bindHandler(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(SpeedButton5); });
+    bindHandler(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6); });
+    bindHandler(VeraduComboBox1, &QComboBox::activated, this,
                 [this] { VeraduComboBox1Change(VeraduComboBox1); });
-    BindHandler(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
-    BindHandler(Irparapgina1, &QAction::triggered, this, [this] { Irparapgina1Click(Irparapgina1); });
-    BindHandler(Zoom1, &QAction::triggered, this, [this] { Zoom1Click(Zoom1); });
-    BindHandler(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
-    BindHandler(ppViewer1, &bands::Viewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
-    BindHandler(ppViewer1, &bands::Viewer::statusChanged, this, [this] { ppViewer1StatusChange(ppViewer1); });
+    bindHandler(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
+    bindHandler(Irparapgina1, &QAction::triggered, this, [this] { Irparapgina1Click(Irparapgina1); });
+    bindHandler(Zoom1, &QAction::triggered, this, [this] { Zoom1Click(Zoom1); });
+    bindHandler(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+    bindHandler(ppViewer1, &bands::Viewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
+    bindHandler(ppViewer1, &bands::Viewer::statusChanged, this, [this] { ppViewer1StatusChange(ppViewer1); });
     // A failure while later pages are produced in the background goes to the module's error handling.
     connect(ppViewer1, &bands::Viewer::productionFailed, this, [this](const QString& message) {
         ui::HandlerDispatch::HandleException(ppViewer1, std::make_exception_ptr(bands::ReportError(message)));
@@ -420,9 +420,9 @@ void TF_Preview::Sair1Click(QObject* Sender) {
 
 namespace forms {
 
-void InstallPreviewWindow() {
-    SetPreviewPresenter([](QObject*, bands::Report& report) {
-        TF_Preview* window = ui::CreateModuleForm<TF_Preview>();
+void installPreviewWindow() {
+    setPreviewPresenter([](QObject*, bands::Report& report) {
+        TF_Preview* window = ui::createModuleForm<TF_Preview>();
         F_Preview = window;
         const auto release = qScopeGuard([window] {
             if (F_Preview == window)

@@ -97,6 +97,6 @@ namespace forms {
 
 // Makes TF_Print_Form5::Preview show reports in a TF_Preview created through the module's application
 // object, released once it closes (also when showing fails). Called once at the module's start.
-void InstallPreviewWindow();
+void installPreviewWindow();
 
 } // namespace forms

@@ -25,17 +25,17 @@ constexpr QChar kCopy(3);
 constexpr QChar kPaste(22);
 constexpr QChar kCut(24);
 
-QChar DecimalSeparator() {
+QChar decimalSeparator() {
     return QLocale().decimalPoint().at(0);
 }
 
-bool IsDigit(QChar c) {
+bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // The character a key press types, as the key filter sees it; null for keys that type nothing
 // (cursor movement, Delete, Enter, Tab, other shortcuts), which the edit handles unfiltered.
-QChar TypedCharacter(const QKeyEvent* event) {
+QChar typedCharacter(const QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy))
         return kCopy;
     if (event->matches(QKeySequence::Paste))
@@ -62,7 +62,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 long double TNumEdit::Value() const {
-    return num_text::Read(text(), DecimalSeparator());
+    return num_text::valueOf(text(), decimalSeparator());
 }
 
 void TNumEdit::setValue(long double value) {
@@ -96,12 +96,12 @@ void TNumEdit::setAlignment(Qt::Alignment alignment) {
 
 QString TNumEdit::DisplayText() const {
     if (m_showSeparator)
-        return num_text::Grouped(Value(), m_decimals, DecimalSeparator(), QLocale().groupSeparator());
-    return num_text::Fixed(Value(), m_decimals, DecimalSeparator());
+        return num_text::groupedText(Value(), m_decimals, decimalSeparator(), QLocale().groupSeparator());
+    return num_text::fixedText(Value(), m_decimals, decimalSeparator());
 }
 
 void TNumEdit::RewriteFromValue(long double value) {
-    setText(num_text::Fixed(value, m_decimals, DecimalSeparator()));
+    setText(num_text::fixedText(value, m_decimals, decimalSeparator()));
 }
 
 void TNumEdit::ReplaceText(const QString& text, int cursor) {
@@ -112,11 +112,11 @@ void TNumEdit::ReplaceText(const QString& text, int cursor) {
 void TNumEdit::KeepTextNumeric() {
     if (m_normalizing)
         return;
-    const QString numeric = num_text::Numeric(text(), m_decimals, DecimalSeparator());
+    const QString numeric = num_text::numericText(text(), m_decimals, decimalSeparator());
     if (numeric == text())
         return;
     const int cursor =
-        num_text::Numeric(text().left(cursorPosition()), m_decimals, DecimalSeparator()).size();
+        num_text::numericText(text().left(cursorPosition()), m_decimals, decimalSeparator()).size();
     m_normalizing = true;
     ReplaceText(numeric, std::min(cursor, static_cast<int>(numeric.size())));
     m_normalizing = false;
@@ -135,14 +135,14 @@ int TNumEdit::Caret() const {
 TNumEdit::KeyOutcome TNumEdit::FilterKey(QChar& key) const {
     const bool allowed = key == kBackspace || key == kCopy || key == kPaste || key == kCut ||
                          key == QLatin1Char(',') || key == QLatin1Char('.') || key == QLatin1Char('-') ||
-                         IsDigit(key);
+                         isDigit(key);
     if (key == QLatin1Char(',') || key == QLatin1Char('.'))
-        key = DecimalSeparator();
+        key = decimalSeparator();
     if (!allowed)
         return KeyOutcome::Refuse;
     if (Value() < 0 && Caret() == 0 && !hasSelectedText() && key != QLatin1Char('-'))
         return KeyOutcome::Refuse;
-    if (key == DecimalSeparator() && m_decimals == 0)
+    if (key == decimalSeparator() && m_decimals == 0)
         return KeyOutcome::Refuse;
     return KeyOutcome::Pass;
 }
@@ -180,7 +180,7 @@ TNumEdit::KeyOutcome TNumEdit::PlaceDecimalSeparator(QChar separator) {
 // Step 4: in a full decimal part a typed character takes the place of the last decimal; at its end
 // it is refused.
 TNumEdit::KeyOutcome TNumEdit::KeepDecimalLimit() {
-    const int separator = text().indexOf(DecimalSeparator());
+    const int separator = text().indexOf(decimalSeparator());
     const int caret = cursorPosition();
     if (separator < 0 || hasSelectedText() || caret <= separator ||
         text().size() - separator - 1 < m_decimals)
@@ -195,7 +195,7 @@ TNumEdit::KeyOutcome TNumEdit::HandleKey(QChar& key) {
     KeyOutcome outcome = FilterKey(key);
     if (outcome == KeyOutcome::Pass && key == QLatin1Char('-'))
         outcome = ToggleMinus();
-    if (outcome == KeyOutcome::Pass && key == DecimalSeparator())
+    if (outcome == KeyOutcome::Pass && key == decimalSeparator())
         outcome = PlaceDecimalSeparator(key);
     // Backspace, copy and cut change no decimal place, so the limit leaves them alone.
     if (outcome == KeyOutcome::Pass && key != kBackspace && key != kCopy && key != kCut)
@@ -215,7 +215,7 @@ bool TNumEdit::FitsAfterTyping(QChar key) const {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
-    QChar key = TypedCharacter(event);
+    QChar key = typedCharacter(event);
     if (key.isNull() || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -224,7 +224,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     case KeyOutcome::Swallow:
         break;
     case KeyOutcome::Refuse:
-        ui::Beep();
+        ui::beep();
         break;
     case KeyOutcome::Pass:
         if (key == kBackspace || key == kCopy || key == kPaste || key == kCut)
@@ -232,7 +232,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         else if (FitsAfterTyping(key))
             insert(QString(key));
         else
-            ui::Beep();
+            ui::beep();
         break;
     }
     event->accept();
@@ -272,7 +272,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
             if (OnOutOfRange)
                 ui::HandlerDispatch::Run(this, [this] { OnOutOfRange(this); });
             else
-                ui::Beep();
+                ui::beep();
             selectAll();
             ui::FieldExit::Refuse(this, event->reason());
             return;

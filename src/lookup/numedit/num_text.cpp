@@ -9,17 +9,17 @@ namespace num_text {
 
 namespace {
 
-bool IsDigit(QChar c) {
+bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
 
-long double Read(const QString& text, QChar decimalSeparator) {
+long double valueOf(const QString& text, QChar decimalSeparator) {
     std::string number = "0";
     bool separatorSeen = false;
     for (QChar c : text) {
-        if (IsDigit(c)) {
+        if (isDigit(c)) {
             number += static_cast<char>(c.unicode());
         } else if (c == decimalSeparator && !separatorSeen) {
             number += '.';
@@ -35,21 +35,21 @@ long double Read(const QString& text, QChar decimalSeparator) {
     return value;
 }
 
-QString Fixed(long double value, int decimals, QChar decimalSeparator) {
+QString fixedText(long double value, int decimals, QChar decimalSeparator) {
     if (!std::isfinite(value) || value == 0)
         value = 0; // also turns -0 into 0
     std::string buffer(std::numeric_limits<long double>::max_exponent10 + decimals + 8, '\0');
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
-    if (text.startsWith(QLatin1String("-")) && num_text::Read(text, QLatin1Char('.')) == 0)
+    if (text.startsWith(QLatin1String("-")) && num_text::valueOf(text, QLatin1Char('.')) == 0)
         text.remove(0, 1); // a negative value that rounds to zero shows as zero
     text.replace(QLatin1Char('.'), decimalSeparator);
     return text;
 }
 
-QString Grouped(long double value, int decimals, QChar decimalSeparator, const QString& groupSeparator) {
-    QString text = Fixed(value, decimals, decimalSeparator);
+QString groupedText(long double value, int decimals, QChar decimalSeparator, const QString& groupSeparator) {
+    QString text = fixedText(value, decimals, decimalSeparator);
     const int digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
     const int separator = text.indexOf(decimalSeparator);
     for (int position = (separator < 0 ? text.size() : separator) - 3; position > digitsStart; position -= 3)
@@ -57,14 +57,14 @@ QString Grouped(long double value, int decimals, QChar decimalSeparator, const Q
     return text;
 }
 
-QString Numeric(const QString& text, int decimals, QChar decimalSeparator) {
+QString numericText(const QString& text, int decimals, QChar decimalSeparator) {
     QString result;
     if (text.startsWith(QLatin1Char('-')))
         result += QLatin1Char('-');
     bool separatorSeen = false;
     int decimalsKept = 0;
     for (QChar c : text) {
-        if (IsDigit(c)) {
+        if (isDigit(c)) {
             if (!separatorSeen) {
                 result += c;
             } else if (decimalsKept < decimals) {

@@ -9,7 +9,7 @@ namespace varno {
 
 namespace {
 
-QRadioButton* Option(QWidget* panel, QBoxLayout* options, const char* name, const QString& caption) {
+QRadioButton* radioOption(QWidget* panel, QBoxLayout* options, const char* name, const QString& caption) {
     auto* option = new QRadioButton(caption, panel);
     option->setObjectName(QLatin1String(name));
     options->addWidget(option);
@@ -18,13 +18,13 @@ QRadioButton* Option(QWidget* panel, QBoxLayout* options, const char* name, cons
 
 } // namespace
 
-QStringList OperatorsFromIniciado() {
+QStringList operatorsFromIniciado() {
     return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-QStringList OperatorsFromContendo() {
+QStringList operatorsFromContendo() {
     return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
             QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
             QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
@@ -45,9 +45,9 @@ FieldSearchPanel::FieldSearchPanel(QWidget* panel, QBoxLayout* row, QBoxLayout* 
     row->addWidget(ComboBox2);
     row->addWidget(Word_Search, 1);
 
-    RadioMaiuscula = Option(panel, options, "RadioMaiuscula", QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = Option(panel, options, "RadioMinuscula", QStringLiteral("Mi&núsculas"));
-    RadioIdentico = Option(panel, options, "RadioIdentico", QStringLiteral("&Idêntico"));
+    RadioMaiuscula = radioOption(panel, options, "RadioMaiuscula", QStringLiteral("&Maiúsculas"));
+    RadioMinuscula = radioOption(panel, options, "RadioMinuscula", QStringLiteral("Mi&núsculas"));
+    RadioIdentico = radioOption(panel, options, "RadioIdentico", QStringLiteral("&Idêntico"));
     RadioMaiuscula->setChecked(true);
 }
 
@@ -70,7 +70,7 @@ CaseMode FieldSearchPanel::SelectedCaseMode() const {
 }
 
 QString FieldSearchPanel::Condition() const {
-    return SearchCondition(ComboBox1->currentText(), ComboBox2->currentText(), SelectedCaseMode(),
+    return searchCondition(ComboBox1->currentText(), ComboBox2->currentText(), SelectedCaseMode(),
                            Word_Search->text());
 }
 

@@ -14,8 +14,8 @@ namespace varno {
 
 // The operators of the field search, in the order of the list of the dialogs that start with
 // "Iniciado", and in the order of those that start with "Contendo".
-QStringList OperatorsFromIniciado();
-QStringList OperatorsFromContendo();
+QStringList operatorsFromIniciado();
+QStringList operatorsFromContendo();
 
 // The controls of the field search, built into a dialog's search panel: the field list `ComboBox1`, the
 // operator list `ComboBox2`, the text `Word_Search` and the case options "&Maiúsculas" (selected at

@@ -27,14 +27,14 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace {
 
-QStringList LinesOf(const db::Query& query) {
+QStringList linesOf(const db::Query& query) {
     QStringList lines;
     for (const std::string& line : query.sql())
         lines << QString::fromStdString(line);
     return lines;
 }
 
-void SetLines(db::Query& query, const QStringList& lines) {
+void setLines(db::Query& query, const QStringList& lines) {
     std::vector<std::string> sql;
     sql.reserve(std::size_t(lines.size()));
     for (const QString& line : lines)
@@ -49,7 +49,7 @@ template <typename Close> struct OnReturn {
 };
 template <typename Close> OnReturn(Close) -> OnReturn<Close>;
 
-QFrame* ToolBarDivider(QWidget* parent) {
+QFrame* toolBarDivider(QWidget* parent) {
     auto* divider = new QFrame(parent);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
@@ -73,7 +73,7 @@ FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
     options->addStretch();
 
     if (m_traits.searchInToolBar) {
-        ToolBarLayout()->insertWidget(2, ToolBarDivider(this));
+        ToolBarLayout()->insertWidget(2, toolBarDivider(this));
         B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
         ToolBarLayout()->removeWidget(B_Localiza);
         ToolBarLayout()->insertWidget(3, B_Localiza);
@@ -81,17 +81,17 @@ FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
         B_Localiza->setEnabled(false);
         connect(m_search->Word_Search, &QLineEdit::textChanged, B_Localiza,
                 [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
-        ui::BindHandler(B_Localiza, &QToolButton::clicked, this, [this] { Search(); });
+        ui::bindHandler(B_Localiza, &QToolButton::clicked, this, [this] { Search(); });
     } else {
         B_Pesquisa = new QPushButton(QStringLiteral("&Pesquisar"), Panel1);
         B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
         B_Pesquisa->setAutoDefault(false);
         row->addWidget(B_Pesquisa);
-        ui::BindHandler(B_Pesquisa, &QPushButton::clicked, this, [this] { Search(); });
+        ui::bindHandler(B_Pesquisa, &QPushButton::clicked, this, [this] { Search(); });
     }
 
     BuildGridMenu(m_traits.searchInToolBar ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"));
-    ui::BindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
+    ui::bindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
@@ -121,8 +121,8 @@ db::Variant FieldSearchDialog::OpenWith(const QString& sql, int resultField, int
     QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), kWhereMarker,
                       kOrderByMarker};
     if (!orderField.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + QuotedName(orderField.trimmed());
-    SetLines(m_query, lines);
+        lines << QStringLiteral("ORDER BY ") + quotedName(orderField.trimmed());
+    setLines(m_query, lines);
     OnReturn closeQuery{[this] { CloseQuery(); }};
     OpenQuery();
 
@@ -162,7 +162,7 @@ void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator) {
 void FieldSearchDialog::Search() {
     {
         ui::HourglassCursor hourglass;
-        SetLines(m_query, WithWhereLine(LinesOf(m_query), SearchLine()));
+        setLines(m_query, withWhereLine(linesOf(m_query), SearchLine()));
         OpenQuery();
     }
     if (!m_traits.acceptsSingleRow || !HasRows())
@@ -172,12 +172,12 @@ void FieldSearchDialog::Search() {
         return;
     }
     DBGrid1->SetCurrentRow(0);
-    ui::Abort();
+    ui::abortSilently();
 }
 
 void FieldSearchDialog::TitleClick(int column) {
     ui::HourglassCursor hourglass;
-    SetLines(m_query, WithOrderLine(LinesOf(m_query), DBGrid1->FieldName(column)));
+    setLines(m_query, withOrderLine(linesOf(m_query), DBGrid1->FieldName(column)));
     OpenQuery();
 }
 
@@ -227,7 +227,7 @@ void FieldSearchDialog::showEvent(QShowEvent* event) {
 }
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
-    : FieldSearchDialog(owner, {QStringLiteral("F_PesquisaGlobal5"), QSize(540, 438), OperatorsFromIniciado(),
+    : FieldSearchDialog(owner, {QStringLiteral("F_PesquisaGlobal5"), QSize(540, 438), operatorsFromIniciado(),
                                 true, true, true, false}) {}
 
 db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
@@ -236,7 +236,7 @@ db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int De
 }
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
-    : FieldSearchDialog(owner, {QStringLiteral("F_PesquisaGlobal2"), QSize(705, 440), OperatorsFromContendo(),
+    : FieldSearchDialog(owner, {QStringLiteral("F_PesquisaGlobal2"), QSize(705, 440), operatorsFromContendo(),
                                 false, false, false, true}) {}
 
 db::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
@@ -277,10 +277,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
     B_Pesquisa->setAutoDefault(false);
     row->addWidget(Word_Search, 1);
     row->addWidget(B_Pesquisa);
-    ui::BindHandler(B_Pesquisa, &QPushButton::clicked, this, [this] { Search(); });
+    ui::bindHandler(B_Pesquisa, &QPushButton::clicked, this, [this] { Search(); });
 
     BuildGridMenu(QStringLiteral("&Pesquisar"));
-    ui::BindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
+    ui::bindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     QAction* localizar = PopupMenu2->addAction(QStringLiteral("&Localizar\tEnter"));
@@ -317,7 +317,7 @@ void TF_PesquisaGlobal::SetPatternAndOpen() {
                                : RadioButton3->isChecked() ? MatchMode::FinalizadoPor
                                                            : MatchMode::Conteudo;
         m_query.paramByName("WordSearch")
-            .setAsString(WordSearchPattern(Word_Search->text(), mode).toStdString());
+            .setAsString(wordSearchPattern(Word_Search->text(), mode).toStdString());
     }
     m_query.close();
     OpenQuery();
@@ -353,15 +353,15 @@ void TF_PesquisaGlobal::TitleClick(int column) {
     try {
         ui::HourglassCursor hourglass;
         const QString text = QString::fromStdString(m_query.text());
-        m_query.setSql({ReorderedStatement(text, DBGrid1->FieldName(column)).toStdString()});
+        m_query.setSql({reorderedStatement(text, DBGrid1->FieldName(column)).toStdString()});
         restoreParameters();
         OpenQuery();
     } catch (const std::exception&) {
-        ui::MessageDlg(QStringLiteral("Erro no filtro!"), ui::MsgDlgType::Error, {ui::MsgDlgBtn::OK}, this);
+        ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgDlgType::Error, {ui::MsgDlgBtn::OK}, this);
         m_query.setSql(previous);
         restoreParameters();
         OpenQuery();
-        ui::Abort();
+        ui::abortSilently();
     }
 }
 

@@ -29,14 +29,14 @@ namespace {
 constexpr int kTickColumnWidth = 41;
 const QColor kSelectedRowBackground(10, 36, 106);
 
-std::vector<std::string> SqlOf(const QStringList& lines) {
+std::vector<std::string> sqlOf(const QStringList& lines) {
     std::vector<std::string> sql;
     for (const QString& line : lines)
         sql.push_back(line.toStdString());
     return sql;
 }
 
-QToolButton* BottomButton(QWidget* panel, QBoxLayout* layout, const char* name, const QString& caption,
+QToolButton* bottomButton(QWidget* panel, QBoxLayout* layout, const char* name, const QString& caption,
                           const QString& hint) {
     auto* button = new QToolButton(panel);
     button->setObjectName(QLatin1String(name));
@@ -72,7 +72,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     searchRow->addLayout(row, 1);
     searchRow->addLayout(options);
     panelLayout->addLayout(searchRow);
-    m_search = std::make_unique<FieldSearchPanel>(Panel1, row, options, OperatorsFromIniciado());
+    m_search = std::make_unique<FieldSearchPanel>(Panel1, row, options, operatorsFromIniciado());
 
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
@@ -91,11 +91,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto* markLayout = new QHBoxLayout(pnlMultiplasSelecao);
     markLayout->setContentsMargins(4, 2, 4, 2);
-    QToolButton* all = BottomButton(pnlMultiplasSelecao, markLayout, "btnSelecionarTodos",
+    QToolButton* all = bottomButton(pnlMultiplasSelecao, markLayout, "btnSelecionarTodos",
                                     QStringLiteral("\u2611"), QStringLiteral("Selecionar Todos"));
-    QToolButton* none = BottomButton(pnlMultiplasSelecao, markLayout, "btnDesmarcarTodos",
+    QToolButton* none = bottomButton(pnlMultiplasSelecao, markLayout, "btnDesmarcarTodos",
                                      QStringLiteral("\u2610"), QStringLiteral("Desmarcar Todos"));
-    QToolButton* invert = BottomButton(pnlMultiplasSelecao, markLayout, "btnInverterSelecao",
+    QToolButton* invert = bottomButton(pnlMultiplasSelecao, markLayout, "btnInverterSelecao",
                                        QStringLiteral("\u21C4"), QStringLiteral("Inverter Seleção"));
     markLayout->addStretch();
     m_layout->addWidget(pnlMultiplasSelecao);
@@ -127,13 +127,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
 
     connect(m_search->Word_Search, &QLineEdit::textChanged, B_Localiza,
             [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
-    ui::BindHandler(B_Localiza, &QToolButton::clicked, this, [this] { Search(); });
-    ui::BindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
-    ui::BindHandler(chkAtivos, &QCheckBox::clicked, this, [this] { Search(); });
-    ui::BindHandler(chkInativos, &QCheckBox::clicked, this, [this] { Search(); });
-    ui::BindHandler(all, &QToolButton::clicked, this, [this] { SelecionarTodos(); });
-    ui::BindHandler(none, &QToolButton::clicked, this, [this] { DesmarcarTodos(); });
-    ui::BindHandler(invert, &QToolButton::clicked, this, [this] { InverterSelecao(); });
+    ui::bindHandler(B_Localiza, &QToolButton::clicked, this, [this] { Search(); });
+    ui::bindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
+    ui::bindHandler(chkAtivos, &QCheckBox::clicked, this, [this] { Search(); });
+    ui::bindHandler(chkInativos, &QCheckBox::clicked, this, [this] { Search(); });
+    ui::bindHandler(all, &QToolButton::clicked, this, [this] { SelecionarTodos(); });
+    ui::bindHandler(none, &QToolButton::clicked, this, [this] { DesmarcarTodos(); });
+    ui::bindHandler(invert, &QToolButton::clicked, this, [this] { InverterSelecao(); });
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
@@ -148,7 +148,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         chkAtivos->setVisible(!parameters.EscondeCheckAtivoInativo);
         chkInativos->setVisible(!parameters.EscondeCheckAtivoInativo);
 
-        m_query.setSql(SqlOf(BaseStatement()));
+        m_query.setSql(sqlOf(BaseStatement()));
         OpenQuery();
         Panel1->setVisible(true);
         B_Localiza->setVisible(true);
@@ -216,13 +216,13 @@ void TF_PesquisaGlobal5Report::FitColumns() {
 
 void TF_PesquisaGlobal5Report::Search() {
     if (ActiveFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::MessageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                        ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK}, this);
         return;
     }
     {
         ui::HourglassCursor hourglass;
-        QStringList lines = WithWhereLine(BaseStatement(), SearchLine());
+        QStringList lines = withWhereLine(BaseStatement(), SearchLine());
         if (ActiveFilterShown()) {
             const QString& column = parametrosPesquisa.nomeCampoAtivo;
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -232,7 +232,7 @@ void TF_PesquisaGlobal5Report::Search() {
             else
                 lines << QString();
         }
-        m_query.setSql(SqlOf(lines));
+        m_query.setSql(sqlOf(lines));
         OpenQuery();
         FitColumns();
     }
@@ -243,7 +243,7 @@ void TF_PesquisaGlobal5Report::Search() {
         return;
     }
     DBGrid1->SetCurrentRow(0);
-    ui::Abort();
+    ui::abortSilently();
 }
 
 QStringList TF_PesquisaGlobal5Report::RowTexts(int row) {
@@ -275,7 +275,7 @@ QStringList TF_PesquisaGlobal5Report::Gathered() {
 }
 
 void TF_PesquisaGlobal5Report::Mark(Marking marking) {
-    if (!IsOpen(m_query))
+    if (!isOpen(m_query))
         OpenQuery();
     if (!HasRows())
         return;

@@ -12,7 +12,7 @@ namespace {
 // Rows fetched at a time when the grid scrolls past the rows it has.
 constexpr int kFetchBatch = 256;
 
-QVariant DisplayValue(const db::Variant& value) {
+QVariant displayValue(const db::Variant& value) {
     if (value.isEmptyOrNull())
         return {};
     return QString::fromStdString(value.toString());
@@ -20,7 +20,7 @@ QVariant DisplayValue(const db::Variant& value) {
 
 } // namespace
 
-bool IsOpen(const db::Query& query) {
+bool isOpen(const db::Query& query) {
     return !query.fields().empty();
 }
 
@@ -32,7 +32,7 @@ void QueryGridModel::Reload() {
     if (!m_query.allFetched())
         m_query.moveTo(std::size_t(kFetchBatch - 1));
     beginResetModel();
-    m_columns = IsOpen(m_query) ? int(m_query.fields().size()) : 0;
+    m_columns = isOpen(m_query) ? int(m_query.fields().size()) : 0;
     m_rows = 0;
     m_ticks.clear();
     m_currentRow = -1;
@@ -41,7 +41,7 @@ void QueryGridModel::Reload() {
 }
 
 void QueryGridModel::TakeFetchedRows() {
-    const int fetched = IsOpen(m_query) ? int(m_query.fetchedCount()) : 0;
+    const int fetched = isOpen(m_query) ? int(m_query.fetchedCount()) : 0;
     for (int row = int(m_ticks.size()); row < fetched; ++row) {
         m_ticks.push_back(m_tickColumn >= 0 && m_tickColumn < m_columns &&
                           Value(row, m_tickColumn).toString() == "1");
@@ -61,7 +61,7 @@ const db::Variant& QueryGridModel::Value(int row, int column) const {
 }
 
 int QueryGridModel::FetchUpTo(int rows) {
-    if (rows <= m_rows || !IsOpen(m_query))
+    if (rows <= m_rows || !isOpen(m_query))
         return m_rows;
     m_query.moveTo(std::size_t(rows - 1));
     const int before = m_rows;
@@ -114,7 +114,7 @@ QVariant QueryGridModel::data(const QModelIndex& index, int role) const {
     const bool tick = index.column() == m_tickColumn;
     switch (role) {
     case Qt::DisplayRole:
-        return tick ? QVariant() : DisplayValue(Value(index.row(), index.column()));
+        return tick ? QVariant() : displayValue(Value(index.row(), index.column()));
     case Qt::CheckStateRole:
         return tick ? QVariant(Ticked(index.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:

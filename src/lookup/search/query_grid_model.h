@@ -16,7 +16,7 @@ namespace varno {
 
 // Whether a query is open. The engine's active() turns false as soon as the last row has been read,
 // while the rows stay readable, so an open query is told by its fields.
-bool IsOpen(const db::Query& query);
+bool isOpen(const db::Query& query);
 
 // The rows of a query as a read-only grid sees them: one grid column per field, titled with the field
 // name. Rows come from the server only as the grid asks for them (scrolling down fetches the next

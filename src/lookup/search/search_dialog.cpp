@@ -21,7 +21,7 @@ namespace {
 constexpr int kToolBarHeight = 37;
 const QColor kNavy(0, 0, 128);
 
-QWidget* WhiteToolBar(QWidget* parent) {
+QWidget* whiteToolBar(QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setFixedHeight(kToolBarHeight);
@@ -45,7 +45,7 @@ SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& g
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    QWidget* toolBar = WhiteToolBar(this);
+    QWidget* toolBar = whiteToolBar(this);
     m_toolBarLayout = new QHBoxLayout(toolBar);
     m_toolBarLayout->setContentsMargins(4, 2, 4, 2);
     m_toolBarLayout->setSpacing(2);
@@ -66,9 +66,9 @@ SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& g
     DBGrid1->setObjectName(gridName);
     m_layout->addWidget(DBGrid1, 1);
 
-    ui::BindHandler(B_OK, &QToolButton::clicked, this, [this] { Accept(); });
-    ui::BindHandler(B_Cancela, &QToolButton::clicked, this, [this] { Cancel(); });
-    ui::BindHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { RowDoubleClicked(); });
+    ui::bindHandler(B_OK, &QToolButton::clicked, this, [this] { Accept(); });
+    ui::bindHandler(B_Cancela, &QToolButton::clicked, this, [this] { Cancel(); });
+    ui::bindHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { RowDoubleClicked(); });
 }
 
 QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& caption) {
@@ -101,8 +101,8 @@ void SearchDialog::BuildGridMenu(const QString& searchCaption) {
     OK1->setObjectName(QStringLiteral("OK1"));
     Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela\tEsc"));
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    ui::BindHandler(OK1, &QAction::triggered, this, [this] { Accept(); });
-    ui::BindHandler(Cancela1, &QAction::triggered, this, [this] { Cancel(); });
+    ui::bindHandler(OK1, &QAction::triggered, this, [this] { Accept(); });
+    ui::bindHandler(Cancela1, &QAction::triggered, this, [this] { Cancel(); });
 
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
@@ -129,7 +129,7 @@ void SearchDialog::CloseQuery() {
 }
 
 db::Variant SearchDialog::CurrentValue(int column) {
-    if (!IsOpen(m_query) || column < 0 || column >= int(m_query.fields().size()))
+    if (!isOpen(m_query) || column < 0 || column >= int(m_query.fields().size()))
         throw std::out_of_range("List index out of bounds (" + std::to_string(column) + ")");
     const int row = DBGrid1->CurrentRow();
     if (row < 0)

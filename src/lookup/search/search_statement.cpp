@@ -5,7 +5,7 @@ namespace varno {
 namespace {
 
 // Drops the control characters and blanks (up to and including the blank) at both ends.
-QString TrimBlanks(const QString& text) {
+QString trimBlanks(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= u' ')
@@ -15,13 +15,13 @@ QString TrimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-QString StringLiteral(const QString& value) {
+QString stringLiteral(const QString& value) {
     QString doubled = value;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-qsizetype LastLineContaining(const QStringList& lines, const QString& marker) {
+qsizetype lastLineContaining(const QStringList& lines, const QString& marker) {
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         if (lines[i].contains(marker))
             return i;
@@ -30,7 +30,7 @@ qsizetype LastLineContaining(const QStringList& lines, const QString& marker) {
 }
 
 // Copy of `length` characters from `from`, empty when either runs outside the text.
-QString Part(const QString& text, qsizetype from, qsizetype length) {
+QString textPart(const QString& text, qsizetype from, qsizetype length) {
     if (from < 0 || from >= text.size() || length <= 0)
         return {};
     return text.mid(from, length);
@@ -38,26 +38,26 @@ QString Part(const QString& text, qsizetype from, qsizetype length) {
 
 } // namespace
 
-QString QuotedName(const QString& name) {
+QString quotedName(const QString& name) {
     QString doubled = name;
     doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
 QString Predicado(const QString& operador, const QString& valor) {
-    const QString value = TrimBlanks(valor);
+    const QString value = trimBlanks(valor);
     if (operador == u"Contendo")
-        return QStringLiteral("LIKE ") + StringLiteral(u'%' + value + u'%') + u' ';
+        return QStringLiteral("LIKE ") + stringLiteral(u'%' + value + u'%') + u' ';
     if (operador == u"Iniciado")
-        return QStringLiteral("LIKE ") + StringLiteral(value + u'%') + u' ';
+        return QStringLiteral("LIKE ") + stringLiteral(value + u'%') + u' ';
     if (operador == u"Finalizado")
-        return QStringLiteral("LIKE ") + StringLiteral(u'%' + value) + u' ';
-    return operador + u' ' + StringLiteral(value) + u' ';
+        return QStringLiteral("LIKE ") + stringLiteral(u'%' + value) + u' ';
+    return operador + u' ' + stringLiteral(value) + u' ';
 }
 
-QString SearchCondition(const QString& fieldName, const QString& operador, CaseMode caseMode,
+QString searchCondition(const QString& fieldName, const QString& operador, CaseMode caseMode,
                         const QString& text) {
-    const QString column = QuotedName(fieldName);
+    const QString column = quotedName(fieldName);
     switch (caseMode) {
     case CaseMode::Maiusculas:
         return QStringLiteral("WHERE Upper(%1) ").arg(column) + Predicado(operador, text.toUpper());
@@ -69,9 +69,9 @@ QString SearchCondition(const QString& fieldName, const QString& operador, CaseM
     return QStringLiteral("WHERE %1 ").arg(column) + Predicado(operador, text);
 }
 
-QStringList WithWhereLine(QStringList lines, const QString& condition) {
-    const qsizetype where = LastLineContaining(lines, kWhereMarker);
-    const qsizetype orderBy = LastLineContaining(lines, kOrderByMarker);
+QStringList withWhereLine(QStringList lines, const QString& condition) {
+    const qsizetype where = lastLineContaining(lines, kWhereMarker);
+    const qsizetype orderBy = lastLineContaining(lines, kOrderByMarker);
     if (where < 0 || orderBy < 0)
         return lines;
     if (orderBy - where > 0)
@@ -81,15 +81,15 @@ QStringList WithWhereLine(QStringList lines, const QString& condition) {
     return lines;
 }
 
-QStringList WithOrderLine(QStringList lines, const QString& fieldName) {
-    const qsizetype orderBy = LastLineContaining(lines, kOrderByMarker);
+QStringList withOrderLine(QStringList lines, const QString& fieldName) {
+    const qsizetype orderBy = lastLineContaining(lines, kOrderByMarker);
     if (orderBy >= 0)
         lines.erase(lines.begin() + orderBy, lines.end());
-    lines << kOrderByMarker << QStringLiteral("ORDER BY ") + QuotedName(fieldName);
+    lines << kOrderByMarker << QStringLiteral("ORDER BY ") + quotedName(fieldName);
     return lines;
 }
 
-QString ReorderedStatement(const QString& text, const QString& fieldName) {
+QString reorderedStatement(const QString& text, const QString& fieldName) {
     static const QString kWhere = QStringLiteral("where");
     static const QString kOrderBy = QStringLiteral("order by");
     const QString lower = text.toLower();
@@ -102,21 +102,21 @@ QString ReorderedStatement(const QString& text, const QString& fieldName) {
     QString wherePart;
     QString orderPart;
     if (where >= 0 && order < 0) {
-        wherePart = Part(text, where + 6, body - where - 6);
+        wherePart = textPart(text, where + 6, body - where - 6);
         head = text.left(where);
     } else if (where < 0 && order >= 0) {
-        orderPart = Part(text, order + 9, body - order - 9);
+        orderPart = textPart(text, order + 9, body - order - 9);
         head = text.left(order);
     } else if (where >= 0 && order >= 0) {
-        wherePart = Part(text, where + 6, order - where - 6);
-        orderPart = Part(text, order + 9, body - order - 9);
+        wherePart = textPart(text, where + 6, order - where - 6);
+        orderPart = textPart(text, order + 9, body - order - 9);
         head = text.left(where);
     }
 
     QString result = head;
-    if (!TrimBlanks(wherePart).isEmpty())
-        result += QStringLiteral(" where ") + TrimBlanks(wherePart);
-    const QString column = QuotedName(fieldName);
+    if (!trimBlanks(wherePart).isEmpty())
+        result += QStringLiteral(" where ") + trimBlanks(wherePart);
+    const QString column = quotedName(fieldName);
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
     const QString direction = text.contains(QStringLiteral(" order by ") + column + ascending)
                                   ? QStringLiteral(" DESC /* ORDER DESC */")
@@ -126,8 +126,8 @@ QString ReorderedStatement(const QString& text, const QString& fieldName) {
     return result;
 }
 
-QString WordSearchPattern(const QString& text, MatchMode mode) {
-    const QString value = TrimBlanks(text).toUpper();
+QString wordSearchPattern(const QString& text, MatchMode mode) {
+    const QString value = trimBlanks(text).toUpper();
     switch (mode) {
     case MatchMode::IniciadoPor:
         return value + u'%';

@@ -3,7 +3,7 @@
 namespace bands {
 
 Element* Band::find(const QString& name) const {
-    for (const auto& element : elements_) {
+    for (const auto& element : m_elements) {
         if (element->name().compare(name, Qt::CaseInsensitive) == 0)
             return element.get();
     }

@@ -15,34 +15,34 @@ enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, Pag
 // about to print, before its visibility is looked at, so it may switch the band or its elements.
 class Band {
 public:
-    Band(BandKind kind, double height) : kind_(kind), height_(height) {}
+    Band(BandKind kind, double height) : m_kind(kind), m_height(height) {}
 
-    BandKind kind() const { return kind_; }
-    double height() const { return height_; }
-    void setHeight(double height) { height_ = height; }
-    bool isVisible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
-    void setBeforePrint(std::function<void()> handler) { beforePrint_ = std::move(handler); }
+    BandKind kind() const { return m_kind; }
+    double height() const { return m_height; }
+    void setHeight(double height) { m_height = height; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+    void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }
     void runBeforePrint() const {
-        if (beforePrint_)
-            beforePrint_();
+        if (m_beforePrint)
+            m_beforePrint();
     }
 
     template <typename T, typename... Args> T& add(Args&&... args) {
         auto element = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *element;
-        elements_.push_back(std::move(element));
+        m_elements.push_back(std::move(element));
         return added;
     }
-    const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
+    const std::vector<std::unique_ptr<Element>>& elements() const { return m_elements; }
     Element* find(const QString& name) const;
 
 private:
-    BandKind kind_;
-    double height_;
-    bool visible_ = true;
-    std::function<void()> beforePrint_;
-    std::vector<std::unique_ptr<Element>> elements_;
+    BandKind m_kind;
+    double m_height;
+    bool m_visible = true;
+    std::function<void()> m_beforePrint;
+    std::vector<std::unique_ptr<Element>> m_elements;
 };
 
 // Rows with the same value of `breakField` in a row belong to one group; a header prints when a group
@@ -50,20 +50,20 @@ private:
 class Group {
 public:
     Group(QString name, QString breakField)
-        : name_(std::move(name)), breakField_(std::move(breakField)), header_(BandKind::GroupHeader, 0),
-          footer_(BandKind::GroupFooter, 0) {}
-    const QString& name() const { return name_; }
-    const QString& breakField() const { return breakField_; }
-    Band& header() { return header_; }
-    Band& footer() { return footer_; }
-    const Band& header() const { return header_; }
-    const Band& footer() const { return footer_; }
+        : m_name(std::move(name)), m_breakField(std::move(breakField)), m_header(BandKind::GroupHeader, 0),
+          m_footer(BandKind::GroupFooter, 0) {}
+    const QString& name() const { return m_name; }
+    const QString& breakField() const { return m_breakField; }
+    Band& header() { return m_header; }
+    Band& footer() { return m_footer; }
+    const Band& header() const { return m_header; }
+    const Band& footer() const { return m_footer; }
 
 private:
-    QString name_;
-    QString breakField_;
-    Band header_;
-    Band footer_;
+    QString m_name;
+    QString m_breakField;
+    Band m_header;
+    Band m_footer;
 };
 
 } // namespace bands

@@ -75,9 +75,9 @@ private:
     static constexpr std::uint32_t kBlockBits = 16;
     static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
 
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    std::uint32_t used_ = kBlockSize;
-    std::unordered_map<std::u16string_view, std::uint32_t> index_;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::uint32_t m_used = kBlockSize;
+    std::unordered_map<std::u16string_view, std::uint32_t> m_index;
 };
 
 struct DisplayPage {
@@ -90,26 +90,26 @@ class Document {
 public:
     Document(QSizeF paperMm, QPageLayout::Orientation orientation, QString title);
 
-    QSizeF paperSize() const { return paper_; }
-    QPageLayout::Orientation orientation() const { return orientation_; }
-    const QString& title() const { return title_; }
+    QSizeF paperSize() const { return m_paper; }
+    QPageLayout::Orientation orientation() const { return m_orientation; }
+    const QString& title() const { return m_title; }
 
     std::uint16_t fontId(const FontSpec& fontSpec);
-    const FontMetrics& font(std::uint16_t id) const { return *fonts_[id]; }
-    std::size_t fontCount() const { return fonts_.size(); }
+    const FontMetrics& font(std::uint16_t id) const { return *m_fonts[id]; }
+    std::size_t fontCount() const { return m_fonts.size(); }
     std::uint16_t styleId(const Style& style);
-    const Style& style(std::uint16_t id) const { return styles_[id]; }
+    const Style& style(std::uint16_t id) const { return m_styles[id]; }
     std::uint32_t imageId(const QImage& image);
-    const QImage& image(std::uint32_t id) const { return images_[id]; }
-    std::size_t imageCount() const { return images_.size(); }
-    StringPool& strings() { return strings_; }
-    QStringView text(const DisplayItem& item) const { return strings_.view(item.ref, item.length); }
+    const QImage& image(std::uint32_t id) const { return m_images[id]; }
+    std::size_t imageCount() const { return m_images.size(); }
+    StringPool& strings() { return m_strings; }
+    QStringView text(const DisplayItem& item) const { return m_strings.view(item.ref, item.length); }
 
     void addPage(DisplayPage page);
-    int pageCount() const { return int(pages_.size()); }
-    const DisplayPage& page(int index) const { return pages_[std::size_t(index)]; }
-    bool isComplete() const { return complete_; }
-    void markComplete() { complete_ = true; }
+    int pageCount() const { return int(m_pages.size()); }
+    const DisplayPage& page(int index) const { return m_pages[std::size_t(index)]; }
+    bool isComplete() const { return m_complete; }
+    void markComplete() { m_complete = true; }
 
     // What the page-number text of page `index` (from 0) says.
     QString pageText(PageText kind, int index) const;
@@ -117,16 +117,16 @@ public:
     std::size_t bytesUsed() const;
 
 private:
-    QSizeF paper_;
-    QPageLayout::Orientation orientation_;
-    QString title_;
-    std::vector<std::unique_ptr<FontMetrics>> fonts_;
-    std::vector<Style> styles_;
-    std::map<std::tuple<std::uint16_t, QRgb, QRgb>, std::uint16_t> styleIndex_;
-    std::vector<QImage> images_;
-    StringPool strings_;
-    std::vector<DisplayPage> pages_;
-    bool complete_ = false;
+    QSizeF m_paper;
+    QPageLayout::Orientation m_orientation;
+    QString m_title;
+    std::vector<std::unique_ptr<FontMetrics>> m_fonts;
+    std::vector<Style> m_styles;
+    std::map<std::tuple<std::uint16_t, QRgb, QRgb>, std::uint16_t> m_styleIndex;
+    std::vector<QImage> m_images;
+    StringPool m_strings;
+    std::vector<DisplayPage> m_pages;
+    bool m_complete = false;
 };
 
 } // namespace bands

@@ -62,55 +62,55 @@ QStringList wrapText(const QString& text, const FontMetrics& font, double width)
 
 double TextElement::prepare(const PrintContext& context, PageWriter& writer) {
     const QString content = text(context);
-    if (!wordWrap_) {
-        lines_ = QStringList{content};
+    if (!m_wordWrap) {
+        m_lines = QStringList{content};
         return 0;
     }
-    const FontMetrics& metrics = writer.metrics(font_);
-    lineSpacing_ = metrics.lineSpacing();
-    lines_ = content.isEmpty() ? QStringList() : wrapText(content, metrics, geometry().width());
-    return std::max(0.0, lines_.size() * lineSpacing_ - geometry().height());
+    const FontMetrics& metrics = writer.metrics(m_font);
+    m_lineSpacing = metrics.lineSpacing();
+    m_lines = content.isEmpty() ? QStringList() : wrapText(content, metrics, geometry().width());
+    return std::max(0.0, m_lines.size() * m_lineSpacing - geometry().height());
 }
 
 void TextElement::draw(const PrintContext&, PageWriter& writer, QPointF origin) const {
     const QRectF box = geometry().translated(origin);
-    if (!wordWrap_) {
-        if (!lines_.isEmpty())
-            writer.text(font_, colour_, alignment_, autoSize_, box, lines_.front());
+    if (!m_wordWrap) {
+        if (!m_lines.isEmpty())
+            writer.text(m_font, m_colour, m_alignment, m_autoSize, box, m_lines.front());
         return;
     }
-    for (qsizetype line = 0; line < lines_.size(); ++line) {
-        const QRectF lineBox(box.x(), box.y() + line * lineSpacing_, box.width(), lineSpacing_);
-        writer.text(font_, colour_, alignment_, false, lineBox, lines_[line]);
+    for (qsizetype line = 0; line < m_lines.size(); ++line) {
+        const QRectF lineBox(box.x(), box.y() + line * m_lineSpacing, box.width(), m_lineSpacing);
+        writer.text(m_font, m_colour, m_alignment, false, lineBox, m_lines[line]);
     }
 }
 
 void DBText::bindFields(FieldBinder& binder) {
-    index_ = binder.bind(field_);
+    m_index = binder.bind(m_field);
 }
 
 QString DBText::text(const PrintContext& context) const {
-    return formatValue(context.field(index_), displayFormat());
+    return formatValue(context.field(m_index), displayFormat());
 }
 
 void DBCalc::bindFields(FieldBinder& binder) {
-    index_ = binder.bind(field_);
+    m_index = binder.bind(m_field);
 }
 
 void DBCalc::accumulate(const PrintContext& context) {
-    const QVariant value = context.field(index_);
+    const QVariant value = context.field(m_index);
     if (value.isNull())
         return;
     // A currency amount holds ±922.337.203.685.477,5807; a sum that would pass it is refused rather
     // than printed wrapped round to the other sign.
     const double scaled = value.toDouble() * kScale;
     constexpr double kLimit = 9.2e18;
-    if (!(std::fabs(scaled) < kLimit) || __builtin_add_overflow(sum_, std::llround(scaled), &sum_))
+    if (!(std::fabs(scaled) < kLimit) || __builtin_add_overflow(m_sum, std::llround(scaled), &m_sum))
         throw ReportError(
             QStringLiteral("A soma %1 do campo %2 passa do maior valor que o relatório totaliza "
                            "(922.337.203.685.477,58); confira os valores do campo ou filtre menos "
                            "registros.")
-                .arg(name(), field_));
+                .arg(name(), m_field));
 }
 
 QString DBCalc::text(const PrintContext&) const {
@@ -118,11 +118,11 @@ QString DBCalc::text(const PrintContext&) const {
 }
 
 QString Variable::text(const PrintContext&) const {
-    return formatValue(value_, displayFormat());
+    return formatValue(m_value, displayFormat());
 }
 
 QString SystemVariable::text(const PrintContext& context) const {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::PrintDateTime:
         return context.printDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case Kind::PrintDate:
@@ -135,7 +135,7 @@ QString SystemVariable::text(const PrintContext& context) const {
 }
 
 void SystemVariable::draw(const PrintContext& context, PageWriter& writer, QPointF origin) const {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::PageNumber:
         writer.pageText(font(), colour(), alignment(), autoSize(), geometry().translated(origin),
                         PageText::PageNumber);
@@ -153,20 +153,20 @@ void SystemVariable::draw(const PrintContext& context, PageWriter& writer, QPoin
 
 void Line::draw(const PrintContext&, PageWriter& writer, QPointF origin) const {
     const QRectF box = geometry().translated(origin);
-    const QPointF end = orientation_ == Orientation::Horizontal ? box.topRight() : box.bottomLeft();
-    writer.line(box.topLeft(), end, pointsToMm(weight_), colour_);
+    const QPointF end = m_orientation == Orientation::Horizontal ? box.topRight() : box.bottomLeft();
+    writer.line(box.topLeft(), end, pointsToMm(m_weight), m_colour);
 }
 
 void Shape::draw(const PrintContext&, PageWriter& writer, QPointF origin) const {
-    writer.rect(geometry().translated(origin), fill_, outline_, pointsToMm(outlineWeight_));
+    writer.rect(geometry().translated(origin), m_fill, m_outline, pointsToMm(m_outlineWeight));
 }
 
 void Image::draw(const PrintContext&, PageWriter& writer, QPointF origin) const {
-    writer.image(geometry().translated(origin), picture_);
+    writer.image(geometry().translated(origin), m_picture);
 }
 
 void CheckMark::draw(const PrintContext&, PageWriter& writer, QPointF origin) const {
-    writer.checkMark(geometry().translated(origin), checked_, pointsToMm(0.75));
+    writer.checkMark(geometry().translated(origin), m_checked, pointsToMm(0.75));
 }
 
 } // namespace bands

@@ -19,16 +19,16 @@ class FieldBinder;
 // Something printed in a band, placed in millimetres from the band's top-left corner.
 class Element {
 public:
-    Element(QString name, const QRectF& geometry) : name_(std::move(name)), geometry_(geometry) {}
+    Element(QString name, const QRectF& geometry) : m_name(std::move(name)), m_geometry(geometry) {}
     virtual ~Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
-    const QString& name() const { return name_; }
-    const QRectF& geometry() const { return geometry_; }
-    void setGeometry(const QRectF& geometry) { geometry_ = geometry; }
-    bool isVisible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    const QString& name() const { return m_name; }
+    const QRectF& geometry() const { return m_geometry; }
+    void setGeometry(const QRectF& geometry) { m_geometry = geometry; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
 
     // Registers the data fields the element reads, once per run.
     virtual void bindFields(FieldBinder&) {}
@@ -38,9 +38,9 @@ public:
     virtual void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const = 0;
 
 private:
-    QString name_;
-    QRectF geometry_;
-    bool visible_ = true;
+    QString m_name;
+    QRectF m_geometry;
+    bool m_visible = true;
 };
 
 // An element that prints a text: one line clipped to its width, or, with word wrap, as many lines as the
@@ -49,17 +49,17 @@ class TextElement : public Element {
 public:
     using Element::Element;
 
-    const FontSpec& font() const { return font_; }
-    void setFont(const FontSpec& font) { font_ = font; }
-    Align alignment() const { return alignment_; }
-    void setAlignment(Align alignment) { alignment_ = alignment; }
-    QColor colour() const { return colour_; }
-    void setColour(QColor colour) { colour_ = colour; }
-    bool wordWrap() const { return wordWrap_; }
-    void setWordWrap(bool wrap) { wordWrap_ = wrap; }
+    const FontSpec& font() const { return m_font; }
+    void setFont(const FontSpec& font) { m_font = font; }
+    Align alignment() const { return m_alignment; }
+    void setAlignment(Align alignment) { m_alignment = alignment; }
+    QColor colour() const { return m_colour; }
+    void setColour(QColor colour) { m_colour = colour; }
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap) { m_wordWrap = wrap; }
     // An auto-sized text is never cut: a longer one runs past its width, away from its alignment.
-    bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool autoSize) { m_autoSize = autoSize; }
 
     double prepare(const PrintContext& context, PageWriter& writer) override;
     void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const override;
@@ -68,13 +68,13 @@ public:
     virtual QString text(const PrintContext& context) const = 0;
 
 private:
-    FontSpec font_;
-    Align alignment_ = Align::Left;
-    QColor colour_ = Qt::black;
-    bool wordWrap_ = false;
-    bool autoSize_ = false;
-    QStringList lines_;
-    double lineSpacing_ = 0;
+    FontSpec m_font;
+    Align m_alignment = Align::Left;
+    QColor m_colour = Qt::black;
+    bool m_wordWrap = false;
+    bool m_autoSize = false;
+    QStringList m_lines;
+    double m_lineSpacing = 0;
 };
 
 // Breaks `text` into lines no wider than `width` mm, at spaces where possible; explicit line breaks kept.
@@ -84,40 +84,40 @@ class Label : public TextElement {
 public:
     // Labels size themselves to their caption unless told otherwise.
     Label(QString name, const QRectF& geometry, QString caption = {})
-        : TextElement(std::move(name), geometry), caption_(std::move(caption)) {
+        : TextElement(std::move(name), geometry), m_caption(std::move(caption)) {
         setAutoSize(true);
     }
-    const QString& caption() const { return caption_; }
-    void setCaption(QString caption) { caption_ = std::move(caption); }
-    QString text(const PrintContext&) const override { return caption_; }
+    const QString& caption() const { return m_caption; }
+    void setCaption(QString caption) { m_caption = std::move(caption); }
+    QString text(const PrintContext&) const override { return m_caption; }
 
 private:
-    QString caption_;
+    QString m_caption;
 };
 
 // Base of the elements that print a number with an optional display format.
 class FormattedElement : public TextElement {
 public:
     using TextElement::TextElement;
-    void setDisplayFormat(const QString& pattern) { format_.emplace(pattern); }
-    const NumberFormat* displayFormat() const { return format_ ? &*format_ : nullptr; }
+    void setDisplayFormat(const QString& pattern) { m_format.emplace(pattern); }
+    const NumberFormat* displayFormat() const { return m_format ? &*m_format : nullptr; }
 
 private:
-    std::optional<NumberFormat> format_;
+    std::optional<NumberFormat> m_format;
 };
 
 // The value of a field of the current row.
 class DBText : public FormattedElement {
 public:
     DBText(QString name, const QRectF& geometry, QString field)
-        : FormattedElement(std::move(name), geometry), field_(std::move(field)) {}
-    const QString& field() const { return field_; }
+        : FormattedElement(std::move(name), geometry), m_field(std::move(field)) {}
+    const QString& field() const { return m_field; }
     void bindFields(FieldBinder& binder) override;
     QString text(const PrintContext& context) const override;
 
 private:
-    QString field_;
-    int index_ = -1;
+    QString m_field;
+    int m_index = -1;
 };
 
 // Running sum of a field over the rows read, held as a currency amount (four decimals, no drift), reset
@@ -125,35 +125,35 @@ private:
 class DBCalc : public FormattedElement {
 public:
     DBCalc(QString name, const QRectF& geometry, QString field, QString resetGroup = {})
-        : FormattedElement(std::move(name), geometry), field_(std::move(field)),
-          resetGroup_(std::move(resetGroup)) {}
-    const QString& field() const { return field_; }
-    const QString& resetGroup() const { return resetGroup_; }
-    double value() const { return double(sum_) / kScale; }
+        : FormattedElement(std::move(name), geometry), m_field(std::move(field)),
+          m_resetGroup(std::move(resetGroup)) {}
+    const QString& field() const { return m_field; }
+    const QString& resetGroup() const { return m_resetGroup; }
+    double value() const { return double(m_sum) / kScale; }
 
     void bindFields(FieldBinder& binder) override;
-    void reset() { sum_ = 0; }
+    void reset() { m_sum = 0; }
     void accumulate(const PrintContext& context);
     QString text(const PrintContext& context) const override;
 
 private:
     static constexpr double kScale = 10000.0;
-    QString field_;
-    QString resetGroup_;
-    int index_ = -1;
-    std::int64_t sum_ = 0;
+    QString m_field;
+    QString m_resetGroup;
+    int m_index = -1;
+    std::int64_t m_sum = 0;
 };
 
 // A currency amount set by the layout's handlers; prints zero rather than a blank.
 class Variable : public FormattedElement {
 public:
     using FormattedElement::FormattedElement;
-    double value() const { return value_; }
-    void setValue(double value) { value_ = value; }
+    double value() const { return m_value; }
+    void setValue(double value) { m_value = value; }
     QString text(const PrintContext& context) const override;
 
 private:
-    double value_ = 0;
+    double m_value = 0;
 };
 
 // The engine's own texts: print date and time, page number, "Página N de M".
@@ -163,15 +163,15 @@ public:
 
     // Sized to their text, as labels are.
     SystemVariable(QString name, const QRectF& geometry, Kind kind)
-        : TextElement(std::move(name), geometry), kind_(kind) {
+        : TextElement(std::move(name), geometry), m_kind(kind) {
         setAutoSize(true);
     }
-    Kind kind() const { return kind_; }
+    Kind kind() const { return m_kind; }
     QString text(const PrintContext& context) const override;
     void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const override;
 
 private:
-    Kind kind_;
+    Kind m_kind;
 };
 
 // A rule along the top edge (horizontal) or the left edge (vertical) of its geometry.
@@ -181,56 +181,56 @@ public:
 
     Line(QString name, const QRectF& geometry, double weightPoints = 0.75,
          Orientation orientation = Orientation::Horizontal)
-        : Element(std::move(name), geometry), weight_(weightPoints), orientation_(orientation) {}
-    void setColour(QColor colour) { colour_ = colour; }
+        : Element(std::move(name), geometry), m_weight(weightPoints), m_orientation(orientation) {}
+    void setColour(QColor colour) { m_colour = colour; }
     void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const override;
 
 private:
-    double weight_;
-    Orientation orientation_;
-    QColor colour_ = Qt::black;
+    double m_weight;
+    Orientation m_orientation;
+    QColor m_colour = Qt::black;
 };
 
 // A filled rectangle, with an outline when one is set.
 class Shape : public Element {
 public:
     Shape(QString name, const QRectF& geometry, QColor fill)
-        : Element(std::move(name), geometry), fill_(fill) {}
-    void setFill(QColor fill) { fill_ = fill; }
+        : Element(std::move(name), geometry), m_fill(fill) {}
+    void setFill(QColor fill) { m_fill = fill; }
     void setOutline(QColor colour, double weightPoints) {
-        outline_ = colour;
-        outlineWeight_ = weightPoints;
+        m_outline = colour;
+        m_outlineWeight = weightPoints;
     }
     void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const override;
 
 private:
-    QColor fill_;
-    QColor outline_ = Qt::black;
-    double outlineWeight_ = 0;
+    QColor m_fill;
+    QColor m_outline = Qt::black;
+    double m_outlineWeight = 0;
 };
 
 // A picture stretched to its geometry; nothing prints while it is empty.
 class Image : public Element {
 public:
     using Element::Element;
-    const QImage& picture() const { return picture_; }
-    void setPicture(QImage picture) { picture_ = std::move(picture); }
+    const QImage& picture() const { return m_picture; }
+    void setPicture(QImage picture) { m_picture = std::move(picture); }
     void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const override;
 
 private:
-    QImage picture_;
+    QImage m_picture;
 };
 
 // A box, with an X inside when checked, in black.
 class CheckMark : public Element {
 public:
     using Element::Element;
-    bool isChecked() const { return checked_; }
-    void setChecked(bool checked) { checked_ = checked; }
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked) { m_checked = checked; }
     void draw(const PrintContext& context, PageWriter& writer, QPointF origin) const override;
 
 private:
-    bool checked_ = false;
+    bool m_checked = false;
 };
 
 } // namespace bands

@@ -9,16 +9,16 @@ namespace bands {
 class FieldBinder {
 public:
     int bind(const QString& field) {
-        const qsizetype known = fields_.indexOf(field, Qt::CaseInsensitive);
+        const qsizetype known = m_fields.indexOf(field, Qt::CaseInsensitive);
         if (known >= 0)
             return int(known);
-        fields_.append(field);
-        return int(fields_.size() - 1);
+        m_fields.append(field);
+        return int(m_fields.size() - 1);
     }
-    const QStringList& fields() const { return fields_; }
+    const QStringList& fields() const { return m_fields; }
 
 private:
-    QStringList fields_;
+    QStringList m_fields;
 };
 
 } // namespace bands

@@ -25,18 +25,18 @@ class FontMetrics {
 public:
     explicit FontMetrics(const FontSpec& fontSpec);
 
-    const FontSpec& fontSpec() const { return spec_; }
+    const FontSpec& fontSpec() const { return m_spec; }
     // The font file at a size of one point per pixel; painters set their own pixel size.
-    const QRawFont& rawFont() const { return raw_; }
+    const QRawFont& rawFont() const { return m_raw; }
 
-    double ascent() const { return ascent_; }
-    double lineSpacing() const { return lineSpacing_; }
+    double ascent() const { return m_ascent; }
+    double lineSpacing() const { return m_lineSpacing; }
     double advance(QChar c) const { return glyphOf(c).advance; }
     quint32 glyph(QChar c) const { return glyphOf(c).index; }
     double width(QStringView text) const;
     // Advance of a glyph in the font's design units, and how many of those make an em.
     int advanceUnits(quint32 glyph) const;
-    int unitsPerEm() const { return unitsPerEm_; }
+    int unitsPerEm() const { return m_unitsPerEm; }
 
 private:
     struct Glyph {
@@ -47,15 +47,15 @@ private:
     Glyph load(QChar c) const;
     double unitsToMm(int units) const;
 
-    FontSpec spec_;
-    QRawFont raw_;
-    QByteArray horizontalMetrics_;
-    int metricsCount_ = 0;
-    int unitsPerEm_ = 1000;
-    double ascent_ = 0;
-    double lineSpacing_ = 0;
-    std::array<Glyph, 256> latin_{};
-    mutable QHash<char16_t, Glyph> others_;
+    FontSpec m_spec;
+    QRawFont m_raw;
+    QByteArray m_horizontalMetrics;
+    int m_metricsCount = 0;
+    int m_unitsPerEm = 1000;
+    double m_ascent = 0;
+    double m_lineSpacing = 0;
+    std::array<Glyph, 256> m_latin{};
+    mutable QHash<char16_t, Glyph> m_others;
 };
 
 } // namespace bands

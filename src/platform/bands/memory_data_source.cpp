@@ -4,41 +4,41 @@
 
 namespace bands {
 
-MemoryDataSource::MemoryDataSource(QStringList columns) : columns_(std::move(columns)) {}
+MemoryDataSource::MemoryDataSource(QStringList columns) : m_columns(std::move(columns)) {}
 
 void MemoryDataSource::addRow(QVariantList values) {
-    if (values.size() != columns_.size())
+    if (values.size() != m_columns.size())
         throw ReportError(
-            QStringLiteral("Linha com %1 valores para %2 colunas").arg(values.size()).arg(columns_.size()));
-    rows_.push_back(std::move(values));
+            QStringLiteral("Linha com %1 valores para %2 colunas").arg(values.size()).arg(m_columns.size()));
+    m_rows.push_back(std::move(values));
 }
 
 void MemoryDataSource::first() {
-    open_ = true;
-    current_ = 0;
+    m_open = true;
+    m_current = 0;
 }
 
 void MemoryDataSource::next() {
-    if (current_ < rows_.size())
-        ++current_;
+    if (m_current < m_rows.size())
+        ++m_current;
 }
 
 bool MemoryDataSource::eof() const {
-    return !open_ || current_ >= rows_.size();
+    return !m_open || m_current >= m_rows.size();
 }
 
 QVariant MemoryDataSource::value(const QString& field) const {
-    const qsizetype column = columns_.indexOf(field, Qt::CaseInsensitive);
+    const qsizetype column = m_columns.indexOf(field, Qt::CaseInsensitive);
     if (column < 0)
         throw ReportError(QStringLiteral("Campo não encontrado: %1").arg(field));
     if (eof())
         return QVariant();
-    return rows_[current_][column];
+    return m_rows[m_current][column];
 }
 
 void MemoryDataSource::close() {
-    open_ = false;
-    ++closeCount_;
+    m_open = false;
+    ++m_closeCount;
 }
 
 } // namespace bands

@@ -22,15 +22,15 @@ public:
     QVariant value(const QString& field) const override;
     void close() override;
 
-    bool isOpen() const { return open_; }
-    int closeCount() const { return closeCount_; }
+    bool isOpen() const { return m_open; }
+    int closeCount() const { return m_closeCount; }
 
 private:
-    QStringList columns_;
-    std::vector<QVariantList> rows_;
-    std::size_t current_ = 0;
-    bool open_ = false;
-    int closeCount_ = 0;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+    std::size_t m_current = 0;
+    bool m_open = false;
+    int m_closeCount = 0;
 };
 
 } // namespace bands

@@ -10,14 +10,14 @@
 namespace bands {
 
 PagePainter::PagePainter(QPainter& painter, const Document& document, double pixelsPerMm)
-    : painter_(painter), document_(document), scale_(pixelsPerMm) {}
+    : m_painter(painter), m_document(document), m_scale(pixelsPerMm) {}
 
 QPointF PagePainter::toDevice(double xMm, double yMm) const {
-    return origin_ + QPointF(xMm * scale_, yMm * scale_);
+    return m_origin + QPointF(xMm * m_scale, yMm * m_scale);
 }
 
 QRectF PagePainter::toDevice(const DisplayItem& item) const {
-    return QRectF(toDevice(item.x, item.y), QSizeF(item.w * scale_, item.h * scale_));
+    return QRectF(toDevice(item.x, item.y), QSizeF(item.w * m_scale, item.h * m_scale));
 }
 
 double PagePainter::alignedStart(const DisplayItem& item, double textWidth) {
@@ -33,13 +33,13 @@ double PagePainter::alignedStart(const DisplayItem& item, double textWidth) {
 }
 
 QRawFont PagePainter::deviceFont(std::uint16_t fontId) {
-    if (deviceFonts_.size() <= fontId)
-        deviceFonts_.resize(fontId + 1u);
-    QRawFont& font = deviceFonts_[fontId];
+    if (m_deviceFonts.size() <= fontId)
+        m_deviceFonts.resize(fontId + 1u);
+    QRawFont& font = m_deviceFonts[fontId];
     if (!font.isValid()) {
-        const FontMetrics& metrics = document_.font(fontId);
+        const FontMetrics& metrics = m_document.font(fontId);
         font = metrics.rawFont();
-        font.setPixelSize(pointsToMm(metrics.fontSpec().pointSize) * scale_);
+        font.setPixelSize(pointsToMm(metrics.fontSpec().pointSize) * m_scale);
     }
     return font;
 }
@@ -47,12 +47,12 @@ QRawFont PagePainter::deviceFont(std::uint16_t fontId) {
 void PagePainter::addGlyphs(PendingRun& run, const FontMetrics& font, QStringView text, double xMm,
                             double baselineMm) {
     // Device positions are rounded to whole device units: shorter output, no visible difference.
-    const double baseline = std::round(origin_.y() + baselineMm * scale_);
+    const double baseline = std::round(m_origin.y() + baselineMm * m_scale);
     double x = xMm;
     for (QChar c : text) {
         if (!c.isSpace()) {
             run.glyphs.append(font.glyph(c));
-            run.positions.append(QPointF(std::round(origin_.x() + x * scale_), baseline));
+            run.positions.append(QPointF(std::round(m_origin.x() + x * m_scale), baseline));
         }
         x += font.advance(c);
     }
@@ -64,94 +64,94 @@ void PagePainter::drawText(const DisplayItem& item, QStringView text) {
         drawClippedText(item, text, width);
         return;
     }
-    const Style& style = document_.style(item.style);
-    if (runs_.size() <= item.style)
-        runs_.resize(item.style + 1u);
-    const FontMetrics& font = document_.font(style.font);
-    addGlyphs(runs_[item.style], font, text, alignedStart(item, width), item.y + font.ascent());
+    const Style& style = m_document.style(item.style);
+    if (m_runs.size() <= item.style)
+        m_runs.resize(item.style + 1u);
+    const FontMetrics& font = m_document.font(style.font);
+    addGlyphs(m_runs[item.style], font, text, alignedStart(item, width), item.y + font.ascent());
 }
 
 void PagePainter::drawClippedText(const DisplayItem& item, QStringView text, double textWidth) {
-    const Style& style = document_.style(item.style);
-    const FontMetrics& font = document_.font(style.font);
+    const Style& style = m_document.style(item.style);
+    const FontMetrics& font = m_document.font(style.font);
     PendingRun run;
     addGlyphs(run, font, text, alignedStart(item, textWidth), item.y + font.ascent());
     QGlyphRun glyphs;
     glyphs.setRawFont(deviceFont(style.font));
     glyphs.setGlyphIndexes(run.glyphs);
     glyphs.setPositions(run.positions);
-    painter_.save();
+    m_painter.save();
     const double height = std::max<double>(item.h, font.lineSpacing());
-    painter_.setClipRect(QRectF(toDevice(item.x, item.y), QSizeF(item.w * scale_, height * scale_)),
-                         Qt::IntersectClip);
-    painter_.setPen(QColor::fromRgba(style.colour));
-    painter_.drawGlyphRun(QPointF(), glyphs);
-    painter_.restore();
+    m_painter.setClipRect(QRectF(toDevice(item.x, item.y), QSizeF(item.w * m_scale, height * m_scale)),
+                          Qt::IntersectClip);
+    m_painter.setPen(QColor::fromRgba(style.colour));
+    m_painter.drawGlyphRun(QPointF(), glyphs);
+    m_painter.restore();
 }
 
 void PagePainter::flushRuns() {
-    for (std::size_t styleId = 0; styleId < runs_.size(); ++styleId) {
-        PendingRun& run = runs_[styleId];
+    for (std::size_t styleId = 0; styleId < m_runs.size(); ++styleId) {
+        PendingRun& run = m_runs[styleId];
         if (run.glyphs.isEmpty())
             continue;
-        const Style& style = document_.style(std::uint16_t(styleId));
+        const Style& style = m_document.style(std::uint16_t(styleId));
         QGlyphRun glyphs;
         glyphs.setRawFont(deviceFont(style.font));
         glyphs.setGlyphIndexes(run.glyphs);
         glyphs.setPositions(run.positions);
-        painter_.setPen(QColor::fromRgba(style.colour));
-        painter_.drawGlyphRun(QPointF(), glyphs);
+        m_painter.setPen(QColor::fromRgba(style.colour));
+        m_painter.drawGlyphRun(QPointF(), glyphs);
         run.glyphs.clear();
         run.positions.clear();
     }
 }
 
 void PagePainter::paint(int pageIndex, QPointF origin) {
-    origin_ = origin;
-    painter_.save();
-    for (const DisplayItem& item : document_.page(pageIndex).items) {
-        const Style& style = document_.style(item.style);
+    m_origin = origin;
+    m_painter.save();
+    for (const DisplayItem& item : m_document.page(pageIndex).items) {
+        const Style& style = m_document.style(item.style);
         switch (item.kind) {
         case ItemKind::Text:
-            drawText(item, document_.text(item));
+            drawText(item, m_document.text(item));
             break;
         case ItemKind::PageText: {
-            const QString text = document_.pageText(PageText(item.ref), pageIndex);
+            const QString text = m_document.pageText(PageText(item.ref), pageIndex);
             DisplayItem measured = item;
-            measured.extra = float(document_.font(style.font).width(text));
+            measured.extra = float(m_document.font(style.font).width(text));
             drawText(measured, text);
             break;
         }
         case ItemKind::Line:
-            painter_.setPen(QPen(QColor::fromRgba(style.colour), std::max(item.extra * scale_, 1.0)));
-            painter_.drawLine(toDevice(item.x, item.y), toDevice(item.x + item.w, item.y + item.h));
+            m_painter.setPen(QPen(QColor::fromRgba(style.colour), std::max(item.extra * m_scale, 1.0)));
+            m_painter.drawLine(toDevice(item.x, item.y), toDevice(item.x + item.w, item.y + item.h));
             break;
         case ItemKind::Rect:
-            painter_.fillRect(toDevice(item), QColor::fromRgba(style.fill));
+            m_painter.fillRect(toDevice(item), QColor::fromRgba(style.fill));
             if (item.extra > 0) {
-                painter_.setPen(QPen(QColor::fromRgba(style.colour), std::max(item.extra * scale_, 1.0)));
-                painter_.setBrush(Qt::NoBrush);
-                painter_.drawRect(toDevice(item));
+                m_painter.setPen(QPen(QColor::fromRgba(style.colour), std::max(item.extra * m_scale, 1.0)));
+                m_painter.setBrush(Qt::NoBrush);
+                m_painter.drawRect(toDevice(item));
             }
             break;
         case ItemKind::Image:
-            painter_.drawImage(toDevice(item), document_.image(item.ref));
+            m_painter.drawImage(toDevice(item), m_document.image(item.ref));
             break;
         case ItemKind::CheckMark: {
             const QRectF box = toDevice(item);
-            painter_.setPen(QPen(QColor::fromRgba(style.colour), std::max(item.extra * scale_, 1.0)));
-            painter_.setBrush(Qt::NoBrush);
-            painter_.drawRect(box);
+            m_painter.setPen(QPen(QColor::fromRgba(style.colour), std::max(item.extra * m_scale, 1.0)));
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawRect(box);
             if (item.flags != 0) {
-                painter_.drawLine(box.topLeft(), box.bottomRight());
-                painter_.drawLine(box.topRight(), box.bottomLeft());
+                m_painter.drawLine(box.topLeft(), box.bottomRight());
+                m_painter.drawLine(box.topRight(), box.bottomLeft());
             }
             break;
         }
         }
     }
     flushRuns();
-    painter_.restore();
+    m_painter.restore();
 }
 
 } // namespace bands

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the band engine (varno_bands).
+
 #include "platform/bands/document.h"
 
 #include <QPointF>
@@ -32,12 +34,12 @@ private:
     QRawFont deviceFont(std::uint16_t fontId);
     static double alignedStart(const DisplayItem& item, double textWidth);
 
-    QPainter& painter_;
-    const Document& document_;
-    double scale_;
-    QPointF origin_;
-    std::vector<PendingRun> runs_;
-    std::vector<QRawFont> deviceFonts_;
+    QPainter& m_painter;
+    const Document& m_document;
+    double m_scale;
+    QPointF m_origin;
+    std::vector<PendingRun> m_runs;
+    std::vector<QRawFont> m_deviceFonts;
 };
 
 } // namespace bands

@@ -18,9 +18,9 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 } // namespace
 
 PageProducer::PageProducer(Report& report)
-    : report_(report),
-      document_(std::make_shared<Document>(report.pageSetup().orientedPaper(), report.pageSetup().orientation,
-                                           report.documentName())) {}
+    : m_report(report),
+      m_document(std::make_shared<Document>(report.pageSetup().orientedPaper(),
+                                            report.pageSetup().orientation, report.documentName())) {}
 
 PageProducer::~PageProducer() {
     try {
@@ -31,22 +31,22 @@ PageProducer::~PageProducer() {
 }
 
 QVariant PageProducer::field(int index) const {
-    if (!printing_ || index < 0 || std::size_t(index) >= printing_->size())
+    if (!m_printing || index < 0 || std::size_t(index) >= m_printing->size())
         return QVariant();
-    return (*printing_)[std::size_t(index)];
+    return (*m_printing)[std::size_t(index)];
 }
 
 bool PageProducer::produceNextPage() {
-    if (stage_ == Stage::Finished)
+    if (m_stage == Stage::Finished)
         return false;
-    const int target = document_->pageCount() + 1;
+    const int target = m_document->pageCount() + 1;
     try {
-        if (stage_ == Stage::NotStarted)
+        if (m_stage == Stage::NotStarted)
             start();
-        while (stage_ != Stage::Finished && document_->pageCount() < target)
+        while (m_stage != Stage::Finished && m_document->pageCount() < target)
             step();
     } catch (...) {
-        stage_ = Stage::Finished;
+        m_stage = Stage::Finished;
         closeSource();
         throw;
     }
@@ -59,51 +59,51 @@ void PageProducer::produceAll() {
 }
 
 void PageProducer::closeSource() {
-    if (sourceOpen_) {
-        sourceOpen_ = false;
-        report_.dataSource()->close();
+    if (m_sourceOpen) {
+        m_sourceOpen = false;
+        m_report.dataSource()->close();
     }
 }
 
 void PageProducer::start() {
-    if (!report_.dataSource())
+    if (!m_report.dataSource())
         throw ReportError(QStringLiteral("Relatório sem fonte de dados"));
-    printTime_ = QDateTime::currentDateTime();
-    report_.runBeforePrint();
+    m_printTime = QDateTime::currentDateTime();
+    m_report.runBeforePrint();
 
-    for (Band* band : report_.bands()) {
+    for (Band* band : m_report.bands()) {
         for (const auto& element : band->elements()) {
-            element->bindFields(binder_);
+            element->bindFields(m_binder);
             if (auto* calc = dynamic_cast<DBCalc*>(element.get()))
-                calcs_.push_back(calc);
+                m_calcs.push_back(calc);
         }
     }
-    for (Group& group : report_.groups())
-        breakFields_.push_back(binder_.bind(group.breakField()));
-    groupCalcs_.resize(report_.groups().size());
-    for (DBCalc* calc : calcs_) {
+    for (Group& group : m_report.groups())
+        m_breakFields.push_back(m_binder.bind(group.breakField()));
+    m_groupCalcs.resize(m_report.groups().size());
+    for (DBCalc* calc : m_calcs) {
         calc->reset();
         if (calc->resetGroup().isEmpty())
             continue;
-        const auto& groups = report_.groups();
+        const auto& groups = m_report.groups();
         const auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
             return group.name().compare(calc->resetGroup(), Qt::CaseInsensitive) == 0;
         });
         if (found == groups.end())
             throw ReportError(
                 QStringLiteral("Grupo %1 da soma %2 não encontrado").arg(calc->resetGroup(), calc->name()));
-        groupCalcs_[std::size_t(found - groups.begin())].push_back(calc);
+        m_groupCalcs[std::size_t(found - groups.begin())].push_back(calc);
     }
 
-    sourceOpen_ = true;
-    report_.dataSource()->first();
-    current_.assign(std::size_t(binder_.fields().size()), QVariant());
-    next_ = current_;
-    const bool hasRows = !report_.dataSource()->eof();
+    m_sourceOpen = true;
+    m_report.dataSource()->first();
+    m_current.assign(std::size_t(m_binder.fields().size()), QVariant());
+    m_next = m_current;
+    const bool hasRows = !m_report.dataSource()->eof();
     if (hasRows)
-        readRow(current_);
+        readRow(m_current);
     openPage();
-    stage_ = Stage::Rows;
+    m_stage = Stage::Rows;
     if (hasRows)
         startGroups(0);
     else
@@ -111,67 +111,67 @@ void PageProducer::start() {
 }
 
 void PageProducer::readRow(Row& row) {
-    const QStringList& fields = binder_.fields();
+    const QStringList& fields = m_binder.fields();
     for (qsizetype index = 0; index < fields.size(); ++index)
-        row[std::size_t(index)] = report_.dataSource()->value(fields[index]);
+        row[std::size_t(index)] = m_report.dataSource()->value(fields[index]);
 }
 
 std::size_t PageProducer::firstBreak(const Row& before, const Row& after) const {
-    for (std::size_t level = 0; level < breakFields_.size(); ++level) {
-        const auto index = std::size_t(breakFields_[level]);
+    for (std::size_t level = 0; level < m_breakFields.size(); ++level) {
+        const auto index = std::size_t(m_breakFields[level]);
         if (!sameValue(before[index], after[index]))
             return level;
     }
-    return breakFields_.size();
+    return m_breakFields.size();
 }
 
 void PageProducer::startGroups(std::size_t outermost) {
-    for (std::size_t level = outermost; level < breakFields_.size(); ++level) {
-        for (DBCalc* calc : groupCalcs_[level])
+    for (std::size_t level = outermost; level < m_breakFields.size(); ++level) {
+        for (DBCalc* calc : m_groupCalcs[level])
             calc->reset();
-        place(report_.groups()[level].header(), current_);
+        place(m_report.groups()[level].header(), m_current);
     }
 }
 
 void PageProducer::endGroups(std::size_t outermost) {
-    for (std::size_t level = breakFields_.size(); level-- > outermost;)
-        place(report_.groups()[level].footer(), current_);
+    for (std::size_t level = m_breakFields.size(); level-- > outermost;)
+        place(m_report.groups()[level].footer(), m_current);
 }
 
 void PageProducer::step() {
-    printing_ = &current_;
-    for (DBCalc* calc : calcs_)
+    m_printing = &m_current;
+    for (DBCalc* calc : m_calcs)
         calc->accumulate(*this);
-    place(report_.detail(), current_);
+    place(m_report.detail(), m_current);
 
-    DataSource& source = *report_.dataSource();
+    DataSource& source = *m_report.dataSource();
     source.next();
     if (source.eof()) {
         endGroups(0);
         finish();
         return;
     }
-    readRow(next_);
-    const std::size_t level = firstBreak(current_, next_);
+    readRow(m_next);
+    const std::size_t level = firstBreak(m_current, m_next);
     endGroups(level);
-    std::swap(current_, next_);
+    std::swap(m_current, m_next);
     startGroups(level);
 }
 
 void PageProducer::finish() {
-    place(report_.summary(), current_);
+    place(m_report.summary(), m_current);
     closePage();
     closeSource();
-    document_->markComplete();
-    stage_ = Stage::Finished;
+    m_document->markComplete();
+    m_stage = Stage::Finished;
 }
 
 std::optional<double> PageProducer::layOut(const Band& band, const Row& row) {
-    printing_ = &row;
+    m_printing = &row;
     band.runBeforePrint();
     if (!band.isVisible())
         return std::nullopt;
-    PageWriter writer(*document_, building_);
+    PageWriter writer(*m_document, m_building);
     double growth = 0;
     for (const auto& element : band.elements()) {
         if (element->isVisible())
@@ -181,8 +181,8 @@ std::optional<double> PageProducer::layOut(const Band& band, const Row& row) {
 }
 
 void PageProducer::drawBand(const Band& band, double top, DisplayPage& target) {
-    PageWriter writer(*document_, target);
-    const QPointF origin(report_.pageSetup().printableRect().left(), top);
+    PageWriter writer(*m_document, target);
+    const QPointF origin(m_report.pageSetup().printableRect().left(), top);
     for (const auto& element : band.elements()) {
         if (element->isVisible())
             element->draw(*this, writer, origin);
@@ -193,18 +193,18 @@ void PageProducer::place(const Band& band, const Row& row) {
     const std::optional<double> height = layOut(band, row);
     if (!height)
         return;
-    if (pageHasBody_ && y_ + *height > bodyBottom_ + kTolerance) {
+    if (m_pageHasBody && m_y + *height > m_bodyBottom + kTolerance) {
         closePage();
         openPage();
-        printing_ = &row;
+        m_printing = &row;
     }
-    if (y_ + *height > bodyBottom_ + kTolerance) {
+    if (m_y + *height > m_bodyBottom + kTolerance) {
         placeAcrossPages(band, *height);
         return;
     }
-    drawBand(band, y_, building_);
-    y_ += *height;
-    pageHasBody_ = true;
+    drawBand(band, m_y, m_building);
+    m_y += *height;
+    m_pageHasBody = true;
 }
 
 void PageProducer::placeAcrossPages(const Band& band, double height) {
@@ -213,22 +213,22 @@ void PageProducer::placeAcrossPages(const Band& band, double height) {
     std::vector<DisplayItem> rest = std::move(whole.items);
     double pageStart = 0; // where, in the band, the current page's part begins
     for (;;) {
-        const double room = bodyBottom_ - y_;
+        const double room = m_bodyBottom - m_y;
         std::vector<DisplayItem> later;
         for (const DisplayItem& item : rest) {
             const double top = item.y - pageStart;
             const bool fits = item.kind == ItemKind::Text ? top + item.h <= room + kTolerance : top < room;
-            (fits ? building_.items : later).push_back(item);
+            (fits ? m_building.items : later).push_back(item);
             if (fits)
-                building_.items.back().y = float(y_ + top);
+                m_building.items.back().y = float(m_y + top);
         }
         if (later.size() == rest.size()) {
             // Not even the first line fits on an empty page: it goes in anyway, so that the band advances.
             const auto first =
                 std::min_element(later.begin(), later.end(),
                                  [](const DisplayItem& a, const DisplayItem& b) { return a.y < b.y; });
-            building_.items.push_back(*first);
-            building_.items.back().y = float(y_);
+            m_building.items.push_back(*first);
+            m_building.items.back().y = float(m_y);
             later.erase(first);
         }
         if (later.empty())
@@ -241,34 +241,34 @@ void PageProducer::placeAcrossPages(const Band& band, double height) {
         closePage();
         openPage();
     }
-    y_ += height - pageStart;
-    pageHasBody_ = true;
+    m_y += height - pageStart;
+    m_pageHasBody = true;
 }
 
 void PageProducer::openPage() {
-    const QRectF printable = report_.pageSetup().printableRect();
-    building_ = DisplayPage();
-    y_ = printable.top();
-    const Band& footer = report_.pageFooter();
-    bodyBottom_ = printable.bottom() - (footer.isVisible() ? footer.height() : 0);
-    pageHasBody_ = false;
-    const Row* resume = printing_;
-    if (const std::optional<double> height = layOut(report_.pageHeader(), current_)) {
-        drawBand(report_.pageHeader(), y_, building_);
-        y_ += *height;
+    const QRectF printable = m_report.pageSetup().printableRect();
+    m_building = DisplayPage();
+    m_y = printable.top();
+    const Band& footer = m_report.pageFooter();
+    m_bodyBottom = printable.bottom() - (footer.isVisible() ? footer.height() : 0);
+    m_pageHasBody = false;
+    const Row* resume = m_printing;
+    if (const std::optional<double> height = layOut(m_report.pageHeader(), m_current)) {
+        drawBand(m_report.pageHeader(), m_y, m_building);
+        m_y += *height;
     }
-    printing_ = resume;
+    m_printing = resume;
 }
 
 void PageProducer::closePage() {
-    const Row* resume = printing_;
-    const QRectF printable = report_.pageSetup().printableRect();
-    if (const std::optional<double> height = layOut(report_.pageFooter(), current_))
-        drawBand(report_.pageFooter(), printable.bottom() - *height, building_);
-    printing_ = resume;
-    document_->addPage(std::move(building_));
-    building_ = DisplayPage();
-    report_.notifyPageMade(document_->pageCount());
+    const Row* resume = m_printing;
+    const QRectF printable = m_report.pageSetup().printableRect();
+    if (const std::optional<double> height = layOut(m_report.pageFooter(), m_current))
+        drawBand(m_report.pageFooter(), printable.bottom() - *height, m_building);
+    m_printing = resume;
+    m_document->addPage(std::move(m_building));
+    m_building = DisplayPage();
+    m_report.notifyPageMade(m_document->pageCount());
 }
 
 } // namespace bands

@@ -26,15 +26,15 @@ public:
     // Produces until one more page is complete; false when the report had already ended.
     bool produceNextPage();
     void produceAll();
-    bool isFinished() const { return stage_ == Stage::Finished; }
-    const std::shared_ptr<Document>& document() const { return document_; }
+    bool isFinished() const { return m_stage == Stage::Finished; }
+    const std::shared_ptr<Document>& document() const { return m_document; }
 
 private:
     using Row = std::vector<QVariant>;
     enum class Stage { NotStarted, Rows, Finished };
 
     QVariant field(int index) const override;
-    QDateTime printDateTime() const override { return printTime_; }
+    QDateTime printDateTime() const override { return m_printTime; }
 
     void start();
     void step();
@@ -52,22 +52,22 @@ private:
     void openPage();
     void closePage();
 
-    Report& report_;
-    std::shared_ptr<Document> document_;
-    Stage stage_ = Stage::NotStarted;
-    bool sourceOpen_ = false;
-    FieldBinder binder_;
-    std::vector<int> breakFields_;
-    std::vector<DBCalc*> calcs_;
-    std::vector<std::vector<DBCalc*>> groupCalcs_;
-    Row current_;
-    Row next_;
-    const Row* printing_ = nullptr;
-    QDateTime printTime_;
-    DisplayPage building_;
-    double y_ = 0;
-    double bodyBottom_ = 0;
-    bool pageHasBody_ = false;
+    Report& m_report;
+    std::shared_ptr<Document> m_document;
+    Stage m_stage = Stage::NotStarted;
+    bool m_sourceOpen = false;
+    FieldBinder m_binder;
+    std::vector<int> m_breakFields;
+    std::vector<DBCalc*> m_calcs;
+    std::vector<std::vector<DBCalc*>> m_groupCalcs;
+    Row m_current;
+    Row m_next;
+    const Row* m_printing = nullptr;
+    QDateTime m_printTime;
+    DisplayPage m_building;
+    double m_y = 0;
+    double m_bodyBottom = 0;
+    bool m_pageHasBody = false;
 };
 
 } // namespace bands

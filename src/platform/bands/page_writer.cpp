@@ -12,24 +12,25 @@ std::uint8_t textFlags(Align align, bool overflows) {
 
 void PageWriter::append(ItemKind kind, std::uint8_t flags, const Style& style, std::uint32_t ref,
                         std::uint32_t length, const QRectF& box, double extra) {
-    page_.items.push_back(DisplayItem{kind, flags, document_.styleId(style), ref, length, float(box.x()),
-                                      float(box.y()), float(box.width()), float(box.height()), float(extra)});
+    m_page.items.push_back(DisplayItem{kind, flags, m_document.styleId(style), ref, length, float(box.x()),
+                                       float(box.y()), float(box.width()), float(box.height()),
+                                       float(extra)});
 }
 
 void PageWriter::text(const FontSpec& font, QColor colour, Align align, bool overflows, const QRectF& box,
                       QStringView text) {
     if (text.isEmpty())
         return;
-    const std::uint16_t fontId = document_.fontId(font);
-    const double width = document_.font(fontId).width(text);
-    const StringPool::Ref stored = document_.strings().intern(text);
+    const std::uint16_t fontId = m_document.fontId(font);
+    const double width = m_document.font(fontId).width(text);
+    const StringPool::Ref stored = m_document.strings().intern(text);
     append(ItemKind::Text, textFlags(align, overflows), Style{fontId, colour.rgba(), 0}, stored.offset,
            stored.length, box, width);
 }
 
 void PageWriter::pageText(const FontSpec& font, QColor colour, Align align, bool overflows, const QRectF& box,
                           PageText kind) {
-    append(ItemKind::PageText, textFlags(align, overflows), Style{document_.fontId(font), colour.rgba(), 0},
+    append(ItemKind::PageText, textFlags(align, overflows), Style{m_document.fontId(font), colour.rgba(), 0},
            std::uint32_t(kind), 0, box, 0);
 }
 
@@ -44,7 +45,7 @@ void PageWriter::rect(const QRectF& box, QColor fill, QColor outline, double out
 void PageWriter::image(const QRectF& box, const QImage& image) {
     if (image.isNull())
         return;
-    append(ItemKind::Image, 0, Style{}, document_.imageId(image), 0, box, 0);
+    append(ItemKind::Image, 0, Style{}, m_document.imageId(image), 0, box, 0);
 }
 
 void PageWriter::checkMark(const QRectF& box, bool checked, double penWidthMm) {

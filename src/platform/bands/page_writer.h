@@ -22,9 +22,9 @@ public:
 // corner.
 class PageWriter {
 public:
-    PageWriter(Document& document, DisplayPage& page) : document_(document), page_(page) {}
+    PageWriter(Document& document, DisplayPage& page) : m_document(document), m_page(page) {}
 
-    const FontMetrics& metrics(const FontSpec& font) { return document_.font(document_.fontId(font)); }
+    const FontMetrics& metrics(const FontSpec& font) { return m_document.font(m_document.fontId(font)); }
 
     // `overflows`: a text wider than its box runs past it instead of being cut at its edge.
     void text(const FontSpec& font, QColor colour, Align align, bool overflows, const QRectF& box,
@@ -40,8 +40,8 @@ private:
     void append(ItemKind kind, std::uint8_t flags, const Style& style, std::uint32_t ref,
                 std::uint32_t length, const QRectF& box, double extra);
 
-    Document& document_;
-    DisplayPage& page_;
+    Document& m_document;
+    DisplayPage& m_page;
 };
 
 } // namespace bands

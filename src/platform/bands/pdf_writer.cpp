@@ -68,28 +68,28 @@ void appendHex16(QByteArray& out, unsigned value) {
 class Deflater {
 public:
     Deflater() {
-        if (deflateInit(&stream_, Z_BEST_SPEED) != Z_OK)
+        if (deflateInit(&m_stream, Z_BEST_SPEED) != Z_OK)
             throw ReportError(QStringLiteral("Falha ao comprimir o PDF"));
     }
-    ~Deflater() { deflateEnd(&stream_); }
+    ~Deflater() { deflateEnd(&m_stream); }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
     QByteArray compress(const QByteArray& data) {
-        deflateReset(&stream_);
-        buffer_.resize(qsizetype(deflateBound(&stream_, uLong(data.size()))));
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        stream_.avail_in = uInt(data.size());
-        stream_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
-        stream_.avail_out = uInt(buffer_.size());
-        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+        deflateReset(&m_stream);
+        m_buffer.resize(qsizetype(deflateBound(&m_stream, uLong(data.size()))));
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        m_stream.avail_in = uInt(data.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(m_buffer.data());
+        m_stream.avail_out = uInt(m_buffer.size());
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
             throw ReportError(QStringLiteral("Falha ao comprimir o PDF"));
-        return QByteArray(buffer_.constData(), qsizetype(stream_.total_out));
+        return QByteArray(m_buffer.constData(), qsizetype(m_stream.total_out));
     }
 
 private:
-    z_stream stream_{};
-    QByteArray buffer_;
+    z_stream m_stream{};
+    QByteArray m_buffer;
 };
 
 quint16 read16(const QByteArray& table, int offset) {
@@ -110,46 +110,46 @@ struct FontUse {
 // A TrueType font reduced to the glyphs in use (keeping their numbers), ready to embed.
 class FontSubset {
 public:
-    FontSubset(const QRawFont& font, const FontUse& use) : font_(font) {
-        head_ = font.fontTable("head");
-        unitsPerEm_ = std::max<int>(1, read16(head_, 18));
+    FontSubset(const QRawFont& font, const FontUse& use) : m_font(font) {
+        m_head = font.fontTable("head");
+        m_unitsPerEm = std::max<int>(1, read16(m_head, 18));
         const QByteArray hhea = font.fontTable("hhea");
-        ascent_ = qint16(read16(hhea, 4));
-        descent_ = qint16(read16(hhea, 6));
+        m_ascent = qint16(read16(hhea, 4));
+        m_descent = qint16(read16(hhea, 6));
         collectGlyphs(use);
     }
 
-    int toThousandths(int units) const { return units * 1000 / unitsPerEm_; }
-    int ascent() const { return toThousandths(ascent_); }
-    int descent() const { return toThousandths(descent_); }
+    int toThousandths(int units) const { return units * 1000 / m_unitsPerEm; }
+    int ascent() const { return toThousandths(m_ascent); }
+    int descent() const { return toThousandths(m_descent); }
     QByteArray boundingBox() const {
         QByteArray box;
-        box << "[" << toThousandths(qint16(read16(head_, 36))) << " "
-            << toThousandths(qint16(read16(head_, 38))) << " " << toThousandths(qint16(read16(head_, 40)))
-            << " " << toThousandths(qint16(read16(head_, 42))) << "]";
+        box << "[" << toThousandths(qint16(read16(m_head, 36))) << " "
+            << toThousandths(qint16(read16(m_head, 38))) << " " << toThousandths(qint16(read16(m_head, 40)))
+            << " " << toThousandths(qint16(read16(m_head, 42))) << "]";
         return box;
     }
 
     QByteArray fontFile() const {
         QByteArray glyf;
         QByteArray loca;
-        for (int glyph = 0; glyph < glyphCount_; ++glyph) {
+        for (int glyph = 0; glyph < m_glyphCount; ++glyph) {
             appendOffset(loca, quint32(glyf.size()));
-            if (used_.count(quint32(glyph))) {
+            if (m_used.count(quint32(glyph))) {
                 glyf.append(glyphData(glyph));
                 while (glyf.size() % 4)
                     glyf.append('\0');
             }
         }
         appendOffset(loca, quint32(glyf.size()));
-        QByteArray head = head_;
+        QByteArray head = m_head;
         if (head.size() >= 54) {
             qToBigEndian<quint32>(0, head.data() + 8);  // checksum adjustment: not recomputed
             qToBigEndian<quint16>(1, head.data() + 50); // long offsets in loca
         }
         std::map<QByteArray, QByteArray> tables{{"glyf", glyf}, {"head", head}, {"loca", loca}};
         for (const char* tag : {"cvt ", "fpgm", "hhea", "hmtx", "maxp", "prep"}) {
-            const QByteArray table = font_.fontTable(tag);
+            const QByteArray table = m_font.fontTable(tag);
             if (!table.isEmpty())
                 tables.emplace(tag, table);
         }
@@ -164,28 +164,28 @@ private:
     }
 
     void collectGlyphs(const FontUse& use) {
-        glyf_ = font_.fontTable("glyf");
-        loca_ = font_.fontTable("loca");
-        longLoca_ = read16(head_, 50) == 1;
-        glyphCount_ = read16(font_.fontTable("maxp"), 4);
+        m_glyf = m_font.fontTable("glyf");
+        m_loca = m_font.fontTable("loca");
+        m_longLoca = read16(m_head, 50) == 1;
+        m_glyphCount = read16(m_font.fontTable("maxp"), 4);
         std::vector<quint32> pending{0};
         for (const auto& entry : use.glyphs)
             pending.push_back(entry.first);
         while (!pending.empty()) {
             const quint32 glyph = pending.back();
             pending.pop_back();
-            if (glyph >= quint32(glyphCount_) || !used_.insert(glyph).second)
+            if (glyph >= quint32(m_glyphCount) || !m_used.insert(glyph).second)
                 continue;
             addComponents(glyphData(int(glyph)), pending);
         }
     }
 
     QByteArray glyphData(int glyph) const {
-        const quint32 start = longLoca_ ? read32(loca_, glyph * 4) : read16(loca_, glyph * 2) * 2u;
-        const quint32 end = longLoca_ ? read32(loca_, glyph * 4 + 4) : read16(loca_, glyph * 2 + 2) * 2u;
-        if (end <= start || end > quint32(glyf_.size()))
+        const quint32 start = m_longLoca ? read32(m_loca, glyph * 4) : read16(m_loca, glyph * 2) * 2u;
+        const quint32 end = m_longLoca ? read32(m_loca, glyph * 4 + 4) : read16(m_loca, glyph * 2 + 2) * 2u;
+        if (end <= start || end > quint32(m_glyf.size()))
             return QByteArray();
-        return glyf_.mid(qsizetype(start), qsizetype(end - start));
+        return m_glyf.mid(qsizetype(start), qsizetype(end - start));
     }
 
     // A composite glyph draws other glyphs: they go into the subset too.
@@ -240,48 +240,48 @@ private:
         return file;
     }
 
-    QRawFont font_;
-    QByteArray head_;
-    QByteArray glyf_;
-    QByteArray loca_;
-    bool longLoca_ = false;
-    int glyphCount_ = 0;
-    int unitsPerEm_ = 1000;
-    int ascent_ = 0;
-    int descent_ = 0;
-    std::set<quint32> used_;
+    QRawFont m_font;
+    QByteArray m_head;
+    QByteArray m_glyf;
+    QByteArray m_loca;
+    bool m_longLoca = false;
+    int m_glyphCount = 0;
+    int m_unitsPerEm = 1000;
+    int m_ascent = 0;
+    int m_descent = 0;
+    std::set<quint32> m_used;
 };
 
 // --- the file ------------------------------------------------------------------------------------
 
 class PdfFile {
 public:
-    explicit PdfFile(QSaveFile& file) : file_(file) { write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
+    explicit PdfFile(QSaveFile& file) : m_file(file) { write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
 
     int reserve() {
-        offsets_.push_back(-1);
-        return int(offsets_.size());
+        m_offsets.push_back(-1);
+        return int(m_offsets.size());
     }
     void object(int id, const QByteArray& body) {
-        offsets_[std::size_t(id - 1)] = written_;
+        m_offsets[std::size_t(id - 1)] = m_written;
         QByteArray text;
         text << id << " 0 obj\n" << body << "\nendobj\n";
         write(text);
     }
     void stream(int id, QByteArray dictionary, const QByteArray& data, bool compress) {
-        const QByteArray content = compress ? deflater_.compress(data) : data;
+        const QByteArray content = compress ? m_deflater.compress(data) : data;
         dictionary << " /Length " << int(content.size());
         if (compress)
             dictionary << " /Filter /FlateDecode";
         object(id, "<<" + dictionary + " >>\nstream\n" + content + "\nendstream");
     }
     void finish(int catalog, int info) {
-        const qint64 xref = written_;
+        const qint64 xref = m_written;
         QByteArray table;
-        table << "xref\n0 " << int(offsets_.size() + 1) << "\n0000000000 65535 f \n";
-        for (qint64 offset : offsets_)
+        table << "xref\n0 " << int(m_offsets.size() + 1) << "\n0000000000 65535 f \n";
+        for (qint64 offset : m_offsets)
             table << QByteArray::number(offset).rightJustified(10, '0') << " 00000 n \n";
-        table << "trailer\n<< /Size " << int(offsets_.size() + 1) << " /Root " << catalog << " 0 R /Info "
+        table << "trailer\n<< /Size " << int(m_offsets.size() + 1) << " /Root " << catalog << " 0 R /Info "
               << info << " 0 R >>\nstartxref\n"
               << QByteArray::number(xref) << "\n%%EOF\n";
         write(table);
@@ -292,19 +292,19 @@ private:
         // A write may stop short without a cause (on a full disk, at its last free byte): the rest is
         // written again, and that attempt fails with the cause.
         for (qint64 done = 0; done < bytes.size();) {
-            const qint64 count = file_.write(bytes.constData() + done, bytes.size() - done);
+            const qint64 count = m_file.write(bytes.constData() + done, bytes.size() - done);
             if (count <= 0)
                 throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                      .arg(file_.fileName(), file_.errorString()));
+                                      .arg(m_file.fileName(), m_file.errorString()));
             done += count;
         }
-        written_ += bytes.size();
+        m_written += bytes.size();
     }
 
-    QSaveFile& file_;
-    Deflater deflater_;
-    std::vector<qint64> offsets_;
-    qint64 written_ = 0;
+    QSaveFile& m_file;
+    Deflater m_deflater;
+    std::vector<qint64> m_offsets;
+    qint64 m_written = 0;
 };
 
 QByteArray textString(const QString& text) {
@@ -344,114 +344,114 @@ struct Faces {
 class PageContent {
 public:
     PageContent(const Document& document, int pageIndex, Faces& faces)
-        : document_(document), page_(pageIndex), faces_(faces),
-          height_(mmToPoints(document.paperSize().height())) {}
+        : m_document(document), m_page(pageIndex), m_faces(faces),
+          m_height(mmToPoints(document.paperSize().height())) {}
 
     QByteArray build() {
-        const auto& items = document_.page(page_).items;
+        const auto& items = m_document.page(m_page).items;
         for (const DisplayItem& item : items) {
             if (item.kind != ItemKind::Text && item.kind != ItemKind::PageText)
                 graphic(item);
         }
-        out_ << "BT\n";
+        m_out << "BT\n";
         for (const DisplayItem& item : items) {
             if (item.kind == ItemKind::Text)
-                text(item, document_.text(item), item.extra, false);
+                text(item, m_document.text(item), item.extra, false);
             else if (item.kind == ItemKind::PageText)
                 pageText(item);
         }
-        out_ << "ET\n";
-        out_ += clipped_;
-        return out_;
+        m_out << "ET\n";
+        m_out += m_clipped;
+        return m_out;
     }
 
 private:
     double x(double mm) const { return mmToPoints(mm); }
-    double y(double mm) const { return height_ - mmToPoints(mm); }
+    double y(double mm) const { return m_height - mmToPoints(mm); }
 
     void pageText(const DisplayItem& item) {
-        const QString content = document_.pageText(PageText(item.ref), page_);
-        const FontMetrics& font = document_.font(document_.style(item.style).font);
+        const QString content = m_document.pageText(PageText(item.ref), m_page);
+        const FontMetrics& font = m_document.font(m_document.style(item.style).font);
         text(item, content, font.width(content), false);
     }
 
     void text(const DisplayItem& item, QStringView content, double width, bool insideClip) {
         if (isClipped(item.flags, width, item.w) && !insideClip) {
             // Wider than its box: drawn apart, clipped to the box.
-            const Style& style = document_.style(item.style);
-            const double lineHeight = std::max<double>(item.h, document_.font(style.font).lineSpacing());
-            QByteArray saved = std::move(out_);
-            out_ = QByteArray();
-            out_ << "q " << x(item.x) << " " << y(item.y + lineHeight) << " " << mmToPoints(item.w) << " "
-                 << mmToPoints(lineHeight) << " re W n\nBT\n";
-            currentFont_ = -1;
-            currentColour_ = 0xFFFFFFFF;
+            const Style& style = m_document.style(item.style);
+            const double lineHeight = std::max<double>(item.h, m_document.font(style.font).lineSpacing());
+            QByteArray saved = std::move(m_out);
+            m_out = QByteArray();
+            m_out << "q " << x(item.x) << " " << y(item.y + lineHeight) << " " << mmToPoints(item.w) << " "
+                  << mmToPoints(lineHeight) << " re W n\nBT\n";
+            m_currentFont = -1;
+            m_currentColour = 0xFFFFFFFF;
             text(item, content, width, true);
-            out_ << "ET\nQ\n";
-            clipped_ += out_;
-            out_ = std::move(saved);
-            currentFont_ = -1;
-            currentColour_ = 0xFFFFFFFF;
+            m_out << "ET\nQ\n";
+            m_clipped += m_out;
+            m_out = std::move(saved);
+            m_currentFont = -1;
+            m_currentColour = 0xFFFFFFFF;
             return;
         }
-        const Style& style = document_.style(item.style);
-        const FontMetrics& font = document_.font(style.font);
-        if (style.font != currentFont_) {
-            out_ << "/F" << faces_.faceOf[style.font] << " " << font.fontSpec().pointSize << " Tf\n";
-            currentFont_ = style.font;
+        const Style& style = m_document.style(item.style);
+        const FontMetrics& font = m_document.font(style.font);
+        if (style.font != m_currentFont) {
+            m_out << "/F" << m_faces.faceOf[style.font] << " " << font.fontSpec().pointSize << " Tf\n";
+            m_currentFont = style.font;
         }
-        if (style.colour != currentColour_) {
-            out_ += colour(style.colour, "rg");
-            currentColour_ = style.colour;
+        if (style.colour != m_currentColour) {
+            m_out += colour(style.colour, "rg");
+            m_currentColour = style.colour;
         }
         double start = item.x;
         if (alignmentOf(item.flags) == Align::Right)
             start = item.x + item.w - width;
         else if (alignmentOf(item.flags) == Align::Center)
             start = item.x + (item.w - width) / 2;
-        out_ << "1 0 0 1 " << x(start) << " " << y(item.y + font.ascent()) << " Tm <";
-        FontUse& use = faces_.uses[std::size_t(faces_.faceOf[style.font])];
+        m_out << "1 0 0 1 " << x(start) << " " << y(item.y + font.ascent()) << " Tm <";
+        FontUse& use = m_faces.uses[std::size_t(m_faces.faceOf[style.font])];
         for (QChar c : content) {
             const quint32 glyph = font.glyph(c);
             use.glyphs.emplace(glyph, c.unicode());
-            appendHex16(out_, glyph);
+            appendHex16(m_out, glyph);
         }
-        out_ << "> Tj\n";
+        m_out << "> Tj\n";
     }
 
     void graphic(const DisplayItem& item) {
-        const Style& style = document_.style(item.style);
+        const Style& style = m_document.style(item.style);
         switch (item.kind) {
         case ItemKind::Line:
-            out_ += colour(style.colour, "RG");
-            out_ << mmToPoints(item.extra) << " w " << x(item.x) << " " << y(item.y) << " m "
-                 << x(item.x + item.w) << " " << y(item.y + item.h) << " l S\n";
+            m_out += colour(style.colour, "RG");
+            m_out << mmToPoints(item.extra) << " w " << x(item.x) << " " << y(item.y) << " m "
+                  << x(item.x + item.w) << " " << y(item.y + item.h) << " l S\n";
             break;
         case ItemKind::Rect:
             if (qAlpha(style.fill) != 0) {
-                out_ += colour(style.fill, "rg");
+                m_out += colour(style.fill, "rg");
                 rectangle(item);
-                out_ << " f\n";
+                m_out << " f\n";
             }
             if (item.extra > 0) {
-                out_ += colour(style.colour, "RG");
-                out_ << mmToPoints(item.extra) << " w ";
+                m_out += colour(style.colour, "RG");
+                m_out << mmToPoints(item.extra) << " w ";
                 rectangle(item);
-                out_ << " S\n";
+                m_out << " S\n";
             }
             break;
         case ItemKind::Image:
-            out_ << "q " << mmToPoints(item.w) << " 0 0 " << mmToPoints(item.h) << " " << x(item.x) << " "
-                 << y(item.y + item.h) << " cm /Im" << int(item.ref) << " Do Q\n";
+            m_out << "q " << mmToPoints(item.w) << " 0 0 " << mmToPoints(item.h) << " " << x(item.x) << " "
+                  << y(item.y + item.h) << " cm /Im" << int(item.ref) << " Do Q\n";
             break;
         case ItemKind::CheckMark:
-            out_ << "0 0 0 RG " << mmToPoints(item.extra) << " w ";
+            m_out << "0 0 0 RG " << mmToPoints(item.extra) << " w ";
             rectangle(item);
-            out_ << " S\n";
+            m_out << " S\n";
             if (item.flags != 0) {
-                out_ << x(item.x) << " " << y(item.y) << " m " << x(item.x + item.w) << " "
-                     << y(item.y + item.h) << " l " << x(item.x + item.w) << " " << y(item.y) << " m "
-                     << x(item.x) << " " << y(item.y + item.h) << " l S\n";
+                m_out << x(item.x) << " " << y(item.y) << " m " << x(item.x + item.w) << " "
+                      << y(item.y + item.h) << " l " << x(item.x + item.w) << " " << y(item.y) << " m "
+                      << x(item.x) << " " << y(item.y + item.h) << " l S\n";
             }
             break;
         case ItemKind::Text:
@@ -461,18 +461,18 @@ private:
     }
 
     void rectangle(const DisplayItem& item) {
-        out_ << x(item.x) << " " << y(item.y + item.h) << " " << mmToPoints(item.w) << " "
-             << mmToPoints(item.h) << " re";
+        m_out << x(item.x) << " " << y(item.y + item.h) << " " << mmToPoints(item.w) << " "
+              << mmToPoints(item.h) << " re";
     }
 
-    const Document& document_;
-    int page_;
-    Faces& faces_;
-    double height_;
-    QByteArray out_;
-    QByteArray clipped_;
-    int currentFont_ = -1;
-    QRgb currentColour_ = 0xFFFFFFFF;
+    const Document& m_document;
+    int m_page;
+    Faces& m_faces;
+    double m_height;
+    QByteArray m_out;
+    QByteArray m_clipped;
+    int m_currentFont = -1;
+    QRgb m_currentColour = 0xFFFFFFFF;
 };
 
 QByteArray fontName(const FontMetrics& font, int index) {

@@ -7,14 +7,14 @@
 
 namespace bands {
 
-PreviewDialog::PreviewDialog(Report& report, QWidget* parent) : QDialog(parent), viewer_(new Viewer(this)) {
+PreviewDialog::PreviewDialog(Report& report, QWidget* parent) : QDialog(parent), m_viewer(new Viewer(this)) {
     setWindowTitle(report.documentName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(viewer_);
+    layout->addWidget(m_viewer);
     resize(900, 700);
-    viewer_->setReport(&report);
-    viewer_->regenerate();
+    m_viewer->setReport(&report);
+    m_viewer->regenerate();
 }
 
 } // namespace bands

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the band engine (varno_bands).
+
 #include <QDialog>
 
 namespace bands {
@@ -13,10 +15,10 @@ class PreviewDialog : public QDialog {
 
 public:
     explicit PreviewDialog(Report& report, QWidget* parent = nullptr);
-    Viewer& viewer() { return *viewer_; }
+    Viewer& viewer() { return *m_viewer; }
 
 private:
-    Viewer* viewer_;
+    Viewer* m_viewer;
 };
 
 } // namespace bands

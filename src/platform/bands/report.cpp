@@ -14,14 +14,14 @@ QRectF PageSetup::printableRect() const {
     return QRectF(QPointF(0, 0), orientedPaper()).marginsRemoved(margins);
 }
 
-Report::Report(QString documentName) : documentName_(std::move(documentName)) {}
+Report::Report(QString documentName) : m_documentName(std::move(documentName)) {}
 
 Group& Report::addGroup(const QString& name, const QString& breakField) {
-    return groups_.emplace_back(name, breakField);
+    return m_groups.emplace_back(name, breakField);
 }
 
 Group& Report::group(const QString& name) {
-    for (Group& group : groups_) {
+    for (Group& group : m_groups) {
         if (group.name().compare(name, Qt::CaseInsensitive) == 0)
             return group;
     }
@@ -29,14 +29,14 @@ Group& Report::group(const QString& name) {
 }
 
 std::vector<Band*> Report::bands() {
-    std::vector<Band*> all{&pageHeader_};
-    for (Group& group : groups_)
+    std::vector<Band*> all{&m_pageHeader};
+    for (Group& group : m_groups)
         all.push_back(&group.header());
-    all.push_back(&detail_);
-    for (auto group = groups_.rbegin(); group != groups_.rend(); ++group)
+    all.push_back(&m_detail);
+    for (auto group = m_groups.rbegin(); group != m_groups.rend(); ++group)
         all.push_back(&group->footer());
-    all.push_back(&summary_);
-    all.push_back(&pageFooter_);
+    all.push_back(&m_summary);
+    all.push_back(&m_pageFooter);
     return all;
 }
 
@@ -51,26 +51,26 @@ Element& Report::findElement(const QString& name) {
 void Report::setDeviceType(const QString& device) {
     if (device != kScreenDevice && device != kPrinterDevice && device != kPdfFileDevice)
         throw ReportError(QStringLiteral("Dispositivo de saída desconhecido: %1").arg(device));
-    deviceType_ = device;
+    m_deviceType = device;
 }
 
 void Report::print() {
-    if (deviceType_ == kScreenDevice) {
+    if (m_deviceType == kScreenDevice) {
         PreviewDialog preview(*this);
         preview.exec();
         return;
     }
-    if (deviceType_ == kPdfFileDevice) {
-        if (outputFileName_.isEmpty())
+    if (m_deviceType == kPdfFileDevice) {
+        if (m_outputFileName.isEmpty())
             throw ReportError(QStringLiteral("Nome do arquivo PDF não informado"));
         PageProducer producer(*this);
         producer.produceAll();
-        writePdfFile(*producer.document(), outputFileName_);
+        writePdfFile(*producer.document(), m_outputFileName);
         return;
     }
     PageProducer producer(*this);
     producer.produceAll();
-    printRoutine_(*producer.document(), showPrintDialog_);
+    m_printRoutine(*producer.document(), m_showPrintDialog);
 }
 
 } // namespace bands

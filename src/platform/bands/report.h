@@ -39,18 +39,18 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
-    PageSetup& pageSetup() { return pageSetup_; }
-    const PageSetup& pageSetup() const { return pageSetup_; }
-    const QString& documentName() const { return documentName_; }
-    void setDocumentName(QString name) { documentName_ = std::move(name); }
+    PageSetup& pageSetup() { return m_pageSetup; }
+    const PageSetup& pageSetup() const { return m_pageSetup; }
+    const QString& documentName() const { return m_documentName; }
+    void setDocumentName(QString name) { m_documentName = std::move(name); }
 
-    Band& pageHeader() { return pageHeader_; }
-    Band& detail() { return detail_; }
-    Band& summary() { return summary_; }
-    Band& pageFooter() { return pageFooter_; }
+    Band& pageHeader() { return m_pageHeader; }
+    Band& detail() { return m_detail; }
+    Band& summary() { return m_summary; }
+    Band& pageFooter() { return m_pageFooter; }
     // Adds a group inside the groups added before it.
     Group& addGroup(const QString& name, const QString& breakField);
-    std::deque<Group>& groups() { return groups_; }
+    std::deque<Group>& groups() { return m_groups; }
     Group& group(const QString& name);
 
     // The element called `name` in any band; ReportError when there is none or it is of another type.
@@ -65,50 +65,50 @@ public:
     // from the innermost out, summary, page footer.
     std::vector<Band*> bands();
 
-    DataSource* dataSource() const { return dataSource_; }
-    void setDataSource(DataSource* source) { dataSource_ = source; }
-    void setBeforePrint(std::function<void()> handler) { beforePrint_ = std::move(handler); }
+    DataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(DataSource* source) { m_dataSource = source; }
+    void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }
     void runBeforePrint() const {
-        if (beforePrint_)
-            beforePrint_();
+        if (m_beforePrint)
+            m_beforePrint();
     }
     // Told the number of pages laid out so far, after each page a run completes.
-    void setPageMadeHandler(std::function<void(int pages)> handler) { pageMade_ = std::move(handler); }
+    void setPageMadeHandler(std::function<void(int pages)> handler) { m_pageMade = std::move(handler); }
     void notifyPageMade(int pages) const {
-        if (pageMade_)
-            pageMade_(pages);
+        if (m_pageMade)
+            m_pageMade(pages);
     }
 
-    const QString& deviceType() const { return deviceType_; }
+    const QString& deviceType() const { return m_deviceType; }
     // One of kScreenDevice, kPrinterDevice, kPdfFileDevice; anything else is refused.
     void setDeviceType(const QString& device);
-    const QString& outputFileName() const { return outputFileName_; }
-    void setOutputFileName(QString fileName) { outputFileName_ = std::move(fileName); }
-    bool showPrintDialog() const { return showPrintDialog_; }
-    void setShowPrintDialog(bool show) { showPrintDialog_ = show; }
+    const QString& outputFileName() const { return m_outputFileName; }
+    void setOutputFileName(QString fileName) { m_outputFileName = std::move(fileName); }
+    bool showPrintDialog() const { return m_showPrintDialog; }
+    void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
     // What "Printer" does with the produced document: the system's printer (printDocument) unless
     // replaced, e.g. by a print spooler of the application or a test.
-    void setPrintRoutine(PrintRoutine routine) { printRoutine_ = std::move(routine); }
+    void setPrintRoutine(PrintRoutine routine) { m_printRoutine = std::move(routine); }
 
     // Produces the report and sends it to its device: the engine's preview window for "Screen", the
     // print routine for "Printer" (with the print dialog when asked), the output file for "PDFFile".
     void print();
 
 private:
-    PageSetup pageSetup_;
-    QString documentName_;
-    Band pageHeader_{BandKind::PageHeader, 0};
-    Band detail_{BandKind::Detail, 0};
-    Band summary_{BandKind::Summary, 0};
-    Band pageFooter_{BandKind::PageFooter, 0};
-    std::deque<Group> groups_;
-    DataSource* dataSource_ = nullptr;
-    std::function<void()> beforePrint_;
-    std::function<void(int)> pageMade_;
-    QString deviceType_ = kScreenDevice;
-    QString outputFileName_;
-    bool showPrintDialog_ = true;
-    PrintRoutine printRoutine_ = &printDocument;
+    PageSetup m_pageSetup;
+    QString m_documentName;
+    Band m_pageHeader{BandKind::PageHeader, 0};
+    Band m_detail{BandKind::Detail, 0};
+    Band m_summary{BandKind::Summary, 0};
+    Band m_pageFooter{BandKind::PageFooter, 0};
+    std::deque<Group> m_groups;
+    DataSource* m_dataSource = nullptr;
+    std::function<void()> m_beforePrint;
+    std::function<void(int)> m_pageMade;
+    QString m_deviceType = kScreenDevice;
+    QString m_outputFileName;
+    bool m_showPrintDialog = true;
+    PrintRoutine m_printRoutine = &printDocument;
 };
 
 } // namespace bands

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the band engine (varno_bands).
+
 namespace bands {
 
 inline constexpr double kMmPerInch = 25.4;

@@ -4,12 +4,12 @@
 
 namespace bands {
 
-NumberFormat::NumberFormat(const QString& pattern) : pattern_(pattern) {
+NumberFormat::NumberFormat(const QString& pattern) : m_pattern(pattern) {
     const qsizetype separator = pattern.indexOf(u';');
-    positive_ = parseSection(separator < 0 ? pattern : pattern.left(separator));
-    hasNegativeSection_ = separator >= 0;
-    if (hasNegativeSection_)
-        negative_ = parseSection(pattern.mid(separator + 1));
+    m_positive = parseSection(separator < 0 ? pattern : pattern.left(separator));
+    m_hasNegativeSection = separator >= 0;
+    if (m_hasNegativeSection)
+        m_negative = parseSection(pattern.mid(separator + 1));
 }
 
 NumberFormat::Section NumberFormat::parseSection(const QString& text) {
@@ -45,12 +45,12 @@ QString NumberFormat::digits(double magnitude, const Section& section) {
 
 QString NumberFormat::format(double value) const {
     // Round first so that an amount that rounds to zero is not printed as a negative zero.
-    const double scale = std::pow(10.0, positive_.decimals);
+    const double scale = std::pow(10.0, m_positive.decimals);
     const double rounded = std::round(value * scale) / scale;
-    if (rounded < 0 && hasNegativeSection_)
-        return negative_.prefix + digits(-rounded, negative_) + negative_.suffix;
+    if (rounded < 0 && m_hasNegativeSection)
+        return m_negative.prefix + digits(-rounded, m_negative) + m_negative.suffix;
     const QString sign = rounded < 0 ? QStringLiteral("-") : QString();
-    return positive_.prefix + sign + digits(std::fabs(rounded), positive_) + positive_.suffix;
+    return m_positive.prefix + sign + digits(std::fabs(rounded), m_positive) + m_positive.suffix;
 }
 
 const NumberFormat& amountFormat() {

@@ -16,7 +16,7 @@ public:
     explicit NumberFormat(const QString& pattern);
 
     QString format(double value) const;
-    const QString& pattern() const { return pattern_; }
+    const QString& pattern() const { return m_pattern; }
 
 private:
     struct Section {
@@ -28,10 +28,10 @@ private:
     static Section parseSection(const QString& text);
     static QString digits(double magnitude, const Section& section);
 
-    QString pattern_;
-    Section positive_;
-    Section negative_;
-    bool hasNegativeSection_ = false;
+    QString m_pattern;
+    Section m_positive;
+    Section m_negative;
+    bool m_hasNegativeSection = false;
 };
 
 // The amount format of the reports: "#,0.00;(#,0.00)".

@@ -22,53 +22,53 @@ constexpr int kSliceMs = 25;
 
 } // namespace
 
-Viewer::Viewer(QWidget* parent) : QAbstractScrollArea(parent), printRoutine_(&printDocument) {
+Viewer::Viewer(QWidget* parent) : QAbstractScrollArea(parent), m_printRoutine(&printDocument) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
-    productionTimer_.setInterval(0);
-    connect(&productionTimer_, &QTimer::timeout, this, &Viewer::produceSlice);
+    m_productionTimer.setInterval(0);
+    connect(&m_productionTimer, &QTimer::timeout, this, &Viewer::produceSlice);
 }
 
 Viewer::~Viewer() = default;
 
 void Viewer::setReport(Report* report) {
     stopProduction();
-    document_.reset();
-    page_ = 0;
-    report_ = report;
+    m_document.reset();
+    m_page = 0;
+    m_report = report;
     updateScrollBars();
     viewport()->update();
     updateStatus();
 }
 
 void Viewer::regenerate() {
-    setReport(report_);
-    if (!report_)
+    setReport(m_report);
+    if (!m_report)
         return;
-    producer_ = std::make_unique<PageProducer>(*report_);
-    document_ = producer_->document();
-    producer_->produceNextPage();
-    if (!producer_->isFinished())
-        productionTimer_.start();
+    m_producer = std::make_unique<PageProducer>(*m_report);
+    m_document = m_producer->document();
+    m_producer->produceNextPage();
+    if (!m_producer->isFinished())
+        m_productionTimer.start();
     showPage(0);
     updateStatus();
 }
 
 void Viewer::stopProduction() {
-    productionTimer_.stop();
-    producer_.reset();
+    m_productionTimer.stop();
+    m_producer.reset();
 }
 
 bool Viewer::isProducing() const {
-    return producer_ && !producer_->isFinished();
+    return m_producer && !m_producer->isFinished();
 }
 
 int Viewer::pageCount() const {
-    return document_ ? document_->pageCount() : 0;
+    return m_document ? m_document->pageCount() : 0;
 }
 
 void Viewer::produceSlice() {
@@ -76,15 +76,15 @@ void Viewer::produceSlice() {
     clock.start();
     try {
         while (isProducing() && clock.elapsed() < kSliceMs)
-            producer_->produceNextPage();
+            m_producer->produceNextPage();
     } catch (const std::exception& error) {
         stopProduction();
         setStatus(QString::fromStdString(error.what()));
-        emit productionFailed(status_);
+        emit productionFailed(m_status);
         return;
     }
     if (!isProducing())
-        productionTimer_.stop();
+        m_productionTimer.stop();
     updateStatus();
     // The shown page's "Página N de M" learns M when production ends.
     if (!isProducing())
@@ -93,9 +93,9 @@ void Viewer::produceSlice() {
 
 void Viewer::produceUpTo(int count) {
     while (isProducing() && pageCount() < count)
-        producer_->produceNextPage();
+        m_producer->produceNextPage();
     if (!isProducing())
-        productionTimer_.stop();
+        m_productionTimer.stop();
 }
 
 void Viewer::completeProduction() {
@@ -104,7 +104,7 @@ void Viewer::completeProduction() {
 }
 
 void Viewer::gotoPage(int pageNo) {
-    if (!document_)
+    if (!m_document)
         return;
     produceUpTo(pageNo);
     showPage(std::clamp(pageNo, 1, std::max(pageCount(), 1)) - 1);
@@ -116,11 +116,11 @@ void Viewer::firstPage() {
 }
 
 void Viewer::priorPage() {
-    gotoPage(page_);
+    gotoPage(m_page);
 }
 
 void Viewer::nextPage() {
-    gotoPage(page_ + 2);
+    gotoPage(m_page + 2);
 }
 
 void Viewer::lastPage() {
@@ -129,28 +129,28 @@ void Viewer::lastPage() {
 }
 
 void Viewer::showPage(int index) {
-    page_ = index;
+    m_page = index;
     updateScrollBars();
     viewport()->update();
     emit pageChanged();
 }
 
 void Viewer::print() {
-    if (!report_ || !document_)
+    if (!m_report || !m_document)
         return;
     completeProduction();
-    printRoutine_(*document_, report_->showPrintDialog());
+    m_printRoutine(*m_document, m_report->showPrintDialog());
 }
 
 void Viewer::setStatus(const QString& status) {
-    if (status == status_)
+    if (status == m_status)
         return;
-    status_ = status;
+    m_status = status;
     emit statusChanged();
 }
 
 void Viewer::updateStatus() {
-    if (!document_)
+    if (!m_document)
         setStatus(QString());
     else if (isProducing())
         setStatus(QStringLiteral("Processando página %1").arg(pageCount() + 1));
@@ -159,7 +159,7 @@ void Viewer::updateStatus() {
 }
 
 void Viewer::setZoomSetting(ZoomSetting setting) {
-    zoomSetting_ = setting;
+    m_zoomSetting = setting;
     // A page as wide as the window keeps its vertical bar, so that the bar coming and going never changes
     // the page's width; a page of fixed size, or a whole page, shows the bar only when it is taller than
     // the window.
@@ -170,16 +170,16 @@ void Viewer::setZoomSetting(ZoomSetting setting) {
 }
 
 void Viewer::setZoomPercentage(int percentage) {
-    zoomPercentage_ = std::clamp(percentage, 1, 1000);
+    m_zoomPercentage = std::clamp(percentage, 1, 1000);
     setZoomSetting(ZoomSetting::Percentage);
 }
 
 double Viewer::pixelsPerMm() const {
-    const QSizeF paper = document_ ? document_->paperSize()
-                         : report_ ? report_->pageSetup().orientedPaper()
-                                   : QSizeF(210, 297);
+    const QSizeF paper = m_document ? m_document->paperSize()
+                         : m_report ? m_report->pageSetup().orientedPaper()
+                                    : QSizeF(210, 297);
     const double room = std::max(1, viewport()->width() - 2 * kPageMargin);
-    switch (zoomSetting_) {
+    switch (m_zoomSetting) {
     case ZoomSetting::PageWidth:
         return room / paper.width();
     case ZoomSetting::WholePage:
@@ -188,11 +188,11 @@ double Viewer::pixelsPerMm() const {
     case ZoomSetting::Percentage:
         break;
     }
-    return zoomPercentage_ / 100.0 * logicalDpiX() / kMmPerInch;
+    return m_zoomPercentage / 100.0 * logicalDpiX() / kMmPerInch;
 }
 
 QSize Viewer::pageSizePixels() const {
-    const QSizeF paper = document_ ? document_->paperSize() : QSizeF();
+    const QSizeF paper = m_document ? m_document->paperSize() : QSizeF();
     return (paper * pixelsPerMm()).toSize();
 }
 
@@ -215,7 +215,7 @@ void Viewer::scrollContentsBy(int, int) {
 }
 
 void Viewer::paintEvent(QPaintEvent*) {
-    if (!document_ || page_ >= document_->pageCount())
+    if (!m_document || m_page >= m_document->pageCount())
         return;
     QPainter painter(viewport());
     const QSize page = pageSizePixels();
@@ -225,7 +225,7 @@ void Viewer::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(origin + QPoint(3, 3), page), palette().color(QPalette::Shadow));
     painter.fillRect(QRect(origin, page), palette().color(QPalette::Base));
     painter.setRenderHint(QPainter::Antialiasing);
-    PagePainter(painter, *document_, pixelsPerMm()).paint(page_, origin);
+    PagePainter(painter, *m_document, pixelsPerMm()).paint(m_page, origin);
 }
 
 } // namespace bands

@@ -29,23 +29,23 @@ public:
     explicit Viewer(QWidget* parent = nullptr);
     ~Viewer() override;
 
-    Report* report() const { return report_; }
+    Report* report() const { return m_report; }
     // Attaches a report; nothing shows until it is produced with regenerate().
     void setReport(Report* report);
     // Produces the attached report for the screen and shows its first page at once; the other pages
     // follow from the event loop.
     void regenerate();
 
-    ZoomSetting zoomSetting() const { return zoomSetting_; }
+    ZoomSetting zoomSetting() const { return m_zoomSetting; }
     void setZoomSetting(ZoomSetting setting);
-    int zoomPercentage() const { return zoomPercentage_; }
+    int zoomPercentage() const { return m_zoomPercentage; }
     // Shows the page at this percentage of its printed size.
     void setZoomPercentage(int percentage);
     // Screen pixels per millimetre of paper at the current zoom.
     double pixelsPerMm() const;
 
     // 1 for the first page; 0 while nothing is shown.
-    int absolutePageNo() const { return document_ ? page_ + 1 : 0; }
+    int absolutePageNo() const { return m_document ? m_page + 1 : 0; }
     int pageCount() const;
     bool isProducing() const;
     void gotoPage(int pageNo);
@@ -53,12 +53,12 @@ public:
     void priorPage();
     void nextPage();
     void lastPage();
-    const QString& status() const { return status_; }
+    const QString& status() const { return m_status; }
 
     // Prints the report on the printer (completing it first), with the print dialog when the report asks.
     void print();
-    void setPrintRoutine(PrintRoutine routine) { printRoutine_ = std::move(routine); }
-    std::shared_ptr<const Document> document() const { return document_; }
+    void setPrintRoutine(PrintRoutine routine) { m_printRoutine = std::move(routine); }
+    std::shared_ptr<const Document> document() const { return m_document; }
 
 signals:
     void pageChanged();
@@ -82,15 +82,15 @@ private:
     void updateScrollBars();
     QSize pageSizePixels() const;
 
-    Report* report_ = nullptr;
-    std::unique_ptr<PageProducer> producer_;
-    std::shared_ptr<const Document> document_;
-    QTimer productionTimer_;
-    int page_ = 0;
-    ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
-    int zoomPercentage_ = 100;
-    QString status_;
-    PrintRoutine printRoutine_;
+    Report* m_report = nullptr;
+    std::unique_ptr<PageProducer> m_producer;
+    std::shared_ptr<const Document> m_document;
+    QTimer m_productionTimer;
+    int m_page = 0;
+    ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
+    int m_zoomPercentage = 100;
+    QString m_status;
+    PrintRoutine m_printRoutine;
 };
 
 } // namespace bands

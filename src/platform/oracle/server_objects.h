@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the server stand-in (varno_oracle).
+
 #include "platform/oracle/value.h"
 
 #include <string>

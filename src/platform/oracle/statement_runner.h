@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the server stand-in (varno_oracle).
+
 #include "platform/oracle/sql/translator.h"
 #include "platform/oracle/value.h"
 

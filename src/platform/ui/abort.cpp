@@ -2,7 +2,7 @@
 
 namespace ui {
 
-void Abort() {
+void abortSilently() {
     throw EAbort();
 }
 

@@ -11,6 +11,6 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] void Abort();
+[[noreturn]] void abortSilently();
 
 } // namespace ui

@@ -7,21 +7,21 @@
 namespace ui {
 
 namespace {
-std::function<void()>& Sink() {
+std::function<void()>& beepSink() {
     static std::function<void()> sink;
     return sink;
 }
 } // namespace
 
-void Beep() {
-    if (Sink())
-        Sink()();
+void beep() {
+    if (beepSink())
+        beepSink()();
     else
         QApplication::beep();
 }
 
-std::function<void()> SetBeepSink(std::function<void()> sink) {
-    return std::exchange(Sink(), std::move(sink));
+std::function<void()> setBeepSink(std::function<void()> sink) {
+    return std::exchange(beepSink(), std::move(sink));
 }
 
 } // namespace ui

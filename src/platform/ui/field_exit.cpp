@@ -40,7 +40,7 @@ private:
     std::function<void()> m_handler;
 };
 
-ExitHandler* HandlerOf(const QWidget* field) {
+ExitHandler* handlerOf(const QWidget* field) {
     return field->findChild<ExitHandler*>(QStringLiteral("varnoExitHandler"), Qt::FindDirectChildrenOnly);
 }
 
@@ -86,14 +86,14 @@ private:
 } // namespace
 
 void FieldExit::SetOnExit(QWidget* field, std::function<void()> handler) {
-    delete HandlerOf(field);
+    delete handlerOf(field);
     if (handler)
         new ExitHandler(field, std::move(handler));
 }
 
 void FieldExit::SetRunsOwnExit(QWidget* field) {
     field->setProperty(kRunsOwnExit, true);
-    if (ExitHandler* handler = HandlerOf(field))
+    if (ExitHandler* handler = handlerOf(field))
         field->removeEventFilter(handler);
 }
 
@@ -102,7 +102,7 @@ bool FieldExit::MovesWithinWindow(Qt::FocusReason reason) {
 }
 
 bool FieldExit::Run(QWidget* field, Qt::FocusReason reason) {
-    const ExitHandler* handler = HandlerOf(field);
+    const ExitHandler* handler = handlerOf(field);
     if (!handler || !MovesWithinWindow(reason))
         return true;
     // The check may replace itself or close the window; run a copy and look at the field afterwards.
@@ -127,7 +127,7 @@ void FieldExit::LeaveFocusedField(QWidget* window) {
         return;
     field->clearFocus();
     if (field->hasFocus())
-        Abort();
+        abortSilently();
 }
 
 } // namespace ui

@@ -9,7 +9,7 @@ class QWidget;
 namespace ui {
 
 // Field-exit checks. When the focus leaves a field, the framework runs the field's exit handler
-// through the handler dispatcher. A handler refuses the value by throwing (normally ui::Abort() after
+// through the handler dispatcher. A handler refuses the value by throwing (normally ui::abortSilently() after
 // its own message box); then the focus goes back to the field and the action that took it away is
 // cancelled: a mouse click that moved the focus never reaches its target, and a toolbar action that
 // calls LeaveFocusedField stops with a silent abort.

@@ -12,15 +12,15 @@ namespace ui {
 
 namespace {
 
-ExceptionHandler& InstalledHandler() {
+ExceptionHandler& installedHandler() {
     static ExceptionHandler handler;
     return handler;
 }
 
-void Deliver(QObject* sender, const std::exception& error) noexcept {
+void deliver(QObject* sender, const std::exception& error) noexcept {
     try {
-        if (InstalledHandler()) {
-            InstalledHandler()(sender, error);
+        if (installedHandler()) {
+            installedHandler()(sender, error);
             return;
         }
     } catch (...) {
@@ -47,19 +47,19 @@ void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error)
     } catch (const EAbort&) {
         // The silent abort: whoever threw it has already told the user.
     } catch (const std::exception& e) {
-        Deliver(sender, e);
+        deliver(sender, e);
     } catch (...) {
-        Deliver(sender, std::runtime_error("Exceção desconhecida."));
+        deliver(sender, std::runtime_error("Exceção desconhecida."));
     }
 }
 
 ExceptionHandler HandlerDispatch::SetExceptionHandler(ExceptionHandler handler) {
-    return std::exchange(InstalledHandler(), std::move(handler));
+    return std::exchange(installedHandler(), std::move(handler));
 }
 
 void HandlerDispatch::ShowPlainMessage(const std::exception& error) noexcept {
     try {
-        MessageDlg(QString::fromUtf8(error.what()), MsgDlgType::Error, {MsgDlgBtn::OK});
+        messageDlg(QString::fromUtf8(error.what()), MsgDlgType::Error, {MsgDlgBtn::OK});
     } catch (...) {
         // Nothing left that could tell the user; the event loop must go on.
     }

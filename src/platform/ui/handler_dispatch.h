@@ -36,7 +36,7 @@ public:
 // Connects `signal` of `sender` so that `handler` runs through the dispatcher, with `sender` as the
 // event's sender. `context` ends the connection when it is destroyed (normally the window).
 template <typename Sender, typename Signal>
-QMetaObject::Connection BindHandler(Sender* sender, Signal signal, QObject* context,
+QMetaObject::Connection bindHandler(Sender* sender, Signal signal, QObject* context,
                                     std::function<void()> handler) {
     return QObject::connect(sender, signal, context, [sender, handler = std::move(handler)] {
         HandlerDispatch::Run(sender, handler);

@@ -8,12 +8,12 @@ namespace ui {
 
 namespace {
 
-QPointer<LanguageDispatcher>& CurrentDispatcher() {
+QPointer<LanguageDispatcher>& currentDispatcher() {
     static QPointer<LanguageDispatcher> current;
     return current;
 }
 
-void Retranslate(const LanguageDispatcher* dispatcher, int language) {
+void retranslate(const LanguageDispatcher* dispatcher, int language) {
     // Copy: applying texts may create or destroy widgets that own tables.
     const std::vector<Translation*> tables = Translation::All();
     for (Translation* table : tables) {
@@ -27,9 +27,9 @@ void Retranslate(const LanguageDispatcher* dispatcher, int language) {
 LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
 
 LanguageDispatcher::~LanguageDispatcher() {
-    if (CurrentDispatcher() == this) {
-        CurrentDispatcher() = nullptr;
-        Retranslate(nullptr, kDefaultLanguage);
+    if (currentDispatcher() == this) {
+        currentDispatcher() = nullptr;
+        retranslate(nullptr, kDefaultLanguage);
     }
 }
 
@@ -38,7 +38,7 @@ void LanguageDispatcher::setActiveLanguage(int language) {
     m_activeLanguage = chosen;
     if (Current() == this)
         m_qtTexts.Use(chosen);
-    Retranslate(this, chosen);
+    retranslate(this, chosen);
     emit activeLanguageChanged(chosen);
 }
 
@@ -56,7 +56,7 @@ QString LanguageDispatcher::LanguageName(int language) {
 }
 
 LanguageDispatcher* LanguageDispatcher::Current() {
-    return CurrentDispatcher();
+    return currentDispatcher();
 }
 
 void LanguageDispatcher::SetCurrent(LanguageDispatcher* dispatcher) {
@@ -64,8 +64,8 @@ void LanguageDispatcher::SetCurrent(LanguageDispatcher* dispatcher) {
         previous->m_qtTexts.Release();
     if (dispatcher)
         dispatcher->m_qtTexts.Use(dispatcher->ActiveLanguage());
-    CurrentDispatcher() = dispatcher;
-    Retranslate(dispatcher, dispatcher ? dispatcher->ActiveLanguage() : kDefaultLanguage);
+    currentDispatcher() = dispatcher;
+    retranslate(dispatcher, dispatcher ? dispatcher->ActiveLanguage() : kDefaultLanguage);
 }
 
 int LanguageDispatcher::CurrentLanguage() {

@@ -18,11 +18,11 @@ namespace {
 
 using Texts = std::array<const char*, LanguageDispatcher::kLanguageCount>;
 
-int LanguageIndex(int language) {
+int languageIndex(int language) {
     return LanguageDispatcher::IsKnownLanguage(language) ? language - 1 : 0;
 }
 
-const Texts& TitleTexts(MsgDlgType type) {
+const Texts& titleTexts(MsgDlgType type) {
     static const std::map<MsgDlgType, Texts> titles = {
         {MsgDlgType::Warning, {"Warning", "Advertencia", "Warning"}},
         {MsgDlgType::Error, {"Error", "Error", "Error"}},
@@ -32,7 +32,7 @@ const Texts& TitleTexts(MsgDlgType type) {
     return titles.at(type);
 }
 
-const Texts& ButtonTexts(MsgDlgBtn button) {
+const Texts& buttonTexts(MsgDlgBtn button) {
     static const std::map<MsgDlgBtn, Texts> captions = {
         {MsgDlgBtn::Yes, {"&Yes", "&Sí", "&Yes"}},
         {MsgDlgBtn::No, {"&No", "&No", "&No"}},
@@ -49,7 +49,7 @@ const Texts& ButtonTexts(MsgDlgBtn button) {
     return captions.at(button);
 }
 
-QMessageBox::Icon IconOf(MsgDlgType type) {
+QMessageBox::Icon iconOf(MsgDlgType type) {
     switch (type) {
     case MsgDlgType::Warning:
         return QMessageBox::Warning;
@@ -65,7 +65,7 @@ QMessageBox::Icon IconOf(MsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::ButtonRole RoleOf(MsgDlgBtn button) {
+QMessageBox::ButtonRole roleOf(MsgDlgBtn button) {
     switch (button) {
     case MsgDlgBtn::Yes:
     case MsgDlgBtn::All:
@@ -89,22 +89,22 @@ QMessageBox::ButtonRole RoleOf(MsgDlgBtn button) {
 
 } // namespace
 
-QString MsgDlgTitle(MsgDlgType type, int language) {
+QString msgDlgTitle(MsgDlgType type, int language) {
     if (type == MsgDlgType::Custom)
         return QGuiApplication::applicationDisplayName();
-    return QString::fromUtf8(TitleTexts(type)[LanguageIndex(language)]);
+    return QString::fromUtf8(titleTexts(type)[languageIndex(language)]);
 }
 
-QString MsgDlgButtonCaption(MsgDlgBtn button, int language) {
-    return QString::fromUtf8(ButtonTexts(button)[LanguageIndex(language)]);
+QString msgDlgButtonCaption(MsgDlgBtn button, int language) {
+    return QString::fromUtf8(buttonTexts(button)[languageIndex(language)]);
 }
 
-std::optional<MsgDlgBtn> MessageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
+std::optional<MsgDlgBtn> messageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
                                     QWidget* parent) {
-    return MessageBox(text, MsgDlgTitle(type, LanguageDispatcher::CurrentLanguage()), type, buttons, parent);
+    return messageBox(text, msgDlgTitle(type, LanguageDispatcher::CurrentLanguage()), type, buttons, parent);
 }
 
-std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption, MsgDlgType type,
+std::optional<MsgDlgBtn> messageBox(const QString& text, const QString& caption, MsgDlgType type,
                                     const QList<MsgDlgBtn>& buttons, QWidget* parent) {
     if (unattended::active()) {
         unattended::report(caption, text);
@@ -113,14 +113,14 @@ std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption,
     const int language = LanguageDispatcher::CurrentLanguage();
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(IconOf(type));
+    box.setIcon(iconOf(type));
     box.setWindowTitle(caption);
     box.setText(text);
 
     std::map<QAbstractButton*, MsgDlgBtn> chosen;
     QPushButton* first = nullptr;
     for (MsgDlgBtn button : buttons) {
-        QPushButton* added = box.addButton(MsgDlgButtonCaption(button, language), RoleOf(button));
+        QPushButton* added = box.addButton(msgDlgButtonCaption(button, language), roleOf(button));
         chosen[added] = button;
         if (!first)
             first = added;

@@ -17,15 +17,15 @@ enum class MsgDlgBtn { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, 
 // Its title and button captions follow the active language (languages 1 to 3; see LanguageDispatcher).
 // Returns the button the user chose; none when the box was closed without one. Esc chooses Cancel,
 // else No, else a lone OK. `parent` defaults to the active window.
-std::optional<MsgDlgBtn> MessageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
+std::optional<MsgDlgBtn> messageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
                                     QWidget* parent = nullptr);
 
 // The same box under a title of the caller's own, as the application's message box shows it.
-std::optional<MsgDlgBtn> MessageBox(const QString& text, const QString& caption, MsgDlgType type,
+std::optional<MsgDlgBtn> messageBox(const QString& text, const QString& caption, MsgDlgType type,
                                     const QList<MsgDlgBtn>& buttons, QWidget* parent = nullptr);
 
 // The texts of the message boxes in `language` (values outside 1 to 3 read as 1).
-QString MsgDlgTitle(MsgDlgType type, int language);
-QString MsgDlgButtonCaption(MsgDlgBtn button, int language);
+QString msgDlgTitle(MsgDlgType type, int language);
+QString msgDlgButtonCaption(MsgDlgBtn button, int language);
 
 } // namespace ui

@@ -9,13 +9,13 @@ namespace ui {
 
 namespace {
 
-std::unique_ptr<ModuleApplication>& TheInstance() {
+std::unique_ptr<ModuleApplication>& theInstance() {
     static std::unique_ptr<ModuleApplication> instance;
     return instance;
 }
 
 // The windows are laid out for "MS Sans Serif" and "Arial"; Liberation Sans has the same metrics.
-void SubstituteWindowsFonts() {
+void substituteWindowsFonts() {
     for (const char* family : {"MS Sans Serif", "Arial"})
         QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
 }
@@ -23,17 +23,17 @@ void SubstituteWindowsFonts() {
 } // namespace
 
 ModuleApplication& ModuleApplication::Initialize() {
-    if (!TheInstance())
-        TheInstance().reset(new ModuleApplication);
-    return *TheInstance();
+    if (!theInstance())
+        theInstance().reset(new ModuleApplication);
+    return *theInstance();
 }
 
 ModuleApplication* ModuleApplication::Instance() {
-    return TheInstance().get();
+    return theInstance().get();
 }
 
 void ModuleApplication::Destroy() {
-    TheInstance().reset();
+    theInstance().reset();
 }
 
 ModuleApplication::ModuleApplication() {
@@ -45,7 +45,7 @@ ModuleApplication::ModuleApplication() {
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         throw std::runtime_error("O aplicativo hospedeiro não tem suporte a janelas.");
     }
-    SubstituteWindowsFonts();
+    substituteWindowsFonts();
 }
 
 ModuleApplication::~ModuleApplication() {

@@ -74,7 +74,7 @@ private:
 
 // Creates a window through the module's application object, or as a window of no owner where there is
 // no such object (a window used on its own, as in tests).
-template <typename Window> Window* CreateModuleForm() {
+template <typename Window> Window* createModuleForm() {
     ModuleApplication* application = ModuleApplication::Instance();
     return application ? application->CreateForm<Window>() : new Window;
 }

@@ -13,13 +13,13 @@ namespace ui {
 
 namespace {
 
-QPointer<StringLocalizer>& ActiveInstance() {
+QPointer<StringLocalizer>& activeInstance() {
     static QPointer<StringLocalizer> active;
     return active;
 }
 
 // The toolkit's own texts (translation context and source text) that the file's ids stand for.
-const std::map<std::pair<QString, QString>, QString>& BuiltInCaptions() {
+const std::map<std::pair<QString, QString>, QString>& builtInCaptions() {
     static const std::map<std::pair<QString, QString>, QString> captions = [] {
         std::map<std::pair<QString, QString>, QString> map;
         const std::pair<const char*, const char*> edits[] = {
@@ -62,8 +62,8 @@ public:
 
     QString translate(const char* context, const char* sourceText, const char*, int) const override {
         const auto caption =
-            BuiltInCaptions().find({QString::fromLatin1(context), QString::fromUtf8(sourceText)});
-        return caption == BuiltInCaptions().end() ? QString() : m_localizer.Text(caption->second);
+            builtInCaptions().find({QString::fromLatin1(context), QString::fromUtf8(sourceText)});
+        return caption == builtInCaptions().end() ? QString() : m_localizer.Text(caption->second);
     }
 
     bool isEmpty() const override { return false; }
@@ -73,7 +73,7 @@ private:
 };
 
 // Translation files are written on Windows workstations: UTF-8 when valid, else Windows-1252.
-QString DecodeFile(const QByteArray& bytes) {
+QString decodeFile(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -107,7 +107,7 @@ bool StringLocalizer::LoadFromFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     std::vector<Language> languages;
-    const QString content = DecodeFile(file.readAll());
+    const QString content = decodeFile(file.readAll());
     for (QString line : content.split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.startsWith(QChar(0xFEFF)))
@@ -147,12 +147,12 @@ void StringLocalizer::setActive(bool active) {
         return;
     m_active = active;
     if (active) {
-        ActiveInstance() = this;
+        activeInstance() = this;
         InstallTranslator();
     } else {
         RemoveTranslator();
-        if (ActiveInstance() == this)
-            ActiveInstance() = nullptr;
+        if (activeInstance() == this)
+            activeInstance() = nullptr;
     }
 }
 
@@ -163,7 +163,7 @@ QString StringLocalizer::Text(const QString& id) const {
 }
 
 QString StringLocalizer::BuiltInText(const QString& id, const QString& fallback) {
-    const StringLocalizer* active = ActiveInstance();
+    const StringLocalizer* active = activeInstance();
     if (!active)
         return fallback;
     const QString text = active->Text(id);

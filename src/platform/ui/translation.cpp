@@ -14,12 +14,12 @@ namespace ui {
 
 namespace {
 
-std::vector<Translation*>& Registry() {
+std::vector<Translation*>& registry() {
     static std::vector<Translation*> tables;
     return tables;
 }
 
-void SetCaption(QObject* target, const QString& text, bool isWindow) {
+void setCaption(QObject* target, const QString& text, bool isWindow) {
     if (isWindow)
         static_cast<QWidget*>(target)->setWindowTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(target))
@@ -34,14 +34,14 @@ void SetCaption(QObject* target, const QString& text, bool isWindow) {
         target->setProperty("text", text);
 }
 
-void SetHint(QObject* target, const QString& text) {
+void setHint(QObject* target, const QString& text) {
     if (auto* action = qobject_cast<QAction*>(target))
         action->setToolTip(text);
     else if (auto* widget = qobject_cast<QWidget*>(target))
         widget->setToolTip(text);
 }
 
-void SetFontName(QObject* target, const QString& family) {
+void setFontName(QObject* target, const QString& family) {
     auto* widget = qobject_cast<QWidget*>(target);
     if (!widget)
         return;
@@ -55,15 +55,15 @@ void SetFontName(QObject* target, const QString& family) {
 Translation::Translation(QWidget* window, const QString& objectName)
     : QObject(window), m_window(window), m_language(LanguageDispatcher::CurrentLanguage()) {
     setObjectName(objectName);
-    Registry().push_back(this);
+    registry().push_back(this);
 }
 
 Translation::~Translation() {
-    std::erase(Registry(), this);
+    std::erase(registry(), this);
 }
 
 const std::vector<Translation*>& Translation::All() {
-    return Registry();
+    return registry();
 }
 
 void Translation::Add(const QString& componentName, TranslatedProperty property, const Texts& texts) {
@@ -103,13 +103,13 @@ void Translation::ApplyEntry(const Entry& entry) const {
         return;
     switch (entry.property) {
     case TranslatedProperty::Caption:
-        SetCaption(target, text, isWindow);
+        setCaption(target, text, isWindow);
         break;
     case TranslatedProperty::Hint:
-        SetHint(target, text);
+        setHint(target, text);
         break;
     case TranslatedProperty::FontName:
-        SetFontName(target, text);
+        setFontName(target, text);
         break;
     }
 }

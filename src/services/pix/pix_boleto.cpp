@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kItau = 341;
 
-std::string aparado(const std::string& texto) {
+std::string trimmed(const std::string& texto) {
     const auto inicio = texto.find_first_not_of(" \t\r\n");
     if (inicio == std::string::npos)
         return {};
@@ -34,7 +34,7 @@ struct SessaoItau {
 
 void definirDevedor(const TCobranca& cob, pixkit::Devedor& devedor) {
     devedor = {};
-    const std::string nome = aparado(cob.CompradorNome);
+    const std::string nome = trimmed(cob.CompradorNome);
     if (nome.empty())
         return;
     devedor.nome = nome;
@@ -76,7 +76,7 @@ TDadosQrCode dadosDaCriacao(TPixCDLoc& cliente, const std::string& copiaECola,
     dados.Location = !location.empty() ? location : loc.location;
     dados.idLocation = loc.id ? std::to_string(loc.id) : std::string();
     dados.IdTX = txId;
-    dados.QrCode = aparado(copiaECola);
+    dados.QrCode = trimmed(copiaECola);
     if (dados.QrCode.empty() && !dados.Location.empty())
         dados.QrCode = cliente.GerarQRCodeDinamico(dados.Location);
     return dados;
@@ -122,8 +122,8 @@ void copiar(const TDadosQrCode& dados, boleto::TQrCodePIX& qr) {
 // idLocation read as a number; throws for text that is not one.
 long long idNumerico(const std::string& id) {
     std::size_t lido = 0;
-    const long long numero = std::stoll(aparado(id), &lido);
-    if (lido != aparado(id).size())
+    const long long numero = std::stoll(trimmed(id), &lido);
+    if (lido != trimmed(id).size())
         throw EPixException("idLocation não numérico: " + id);
     return numero;
 }
@@ -139,12 +139,12 @@ const boleto::TQrCodePIX& semQrCode(boleto::TBolTitulo& titulo) {
 
 } // namespace
 
-TConexaoItau& ConexaoItau() {
-    static TConexaoItau conexao;
+ItauConnection& itauConnection() {
+    static ItauConnection conexao;
     return conexao;
 }
 
-std::string NovoTxId() {
+std::string newTxId() {
     return QUuid::createUuid().toString(QUuid::Id128).toUpper().toStdString();
 }
 
@@ -156,9 +156,9 @@ bool PixConfigurarLocation(const TConfiguracaoPix& cfg, TPixCDLoc& cliente, TPix
     const bool itau = cfg.CodigoBanco == kItau;
     if (itau) {
         cliente.setPSP(&psp);
-        psp.Hosts = ConexaoItau().Hosts;
-        cliente.ArqCertificadosCA = ConexaoItau().ArqCertificadosCA;
-        if (!aparado(cfg.ChavePIX).empty())
+        psp.Hosts = itauConnection().Hosts;
+        cliente.ArqCertificadosCA = itauConnection().ArqCertificadosCA;
+        if (!trimmed(cfg.ChavePIX).empty())
             psp.setChavePIX(cfg.ChavePIX);
         psp.setClientID(cfg.ClientID);
         psp.setClientSecret(cfg.ClientSecret);
@@ -181,7 +181,7 @@ TDadosQrCode PixCriarLocation(TConfiguracaoPix cfg, TCobranca) {
         return {};
     TPixEndPointLoc& loc = s.psp.epLoc();
     loc.LocationSolicitada = {};
-    if (!loc.CriarLocation(NovoTxId()))
+    if (!loc.CriarLocation(newTxId()))
         return {};
     return dadosDaCriacao(s.cliente, loc.CopiaECola, loc.LocationCompleta, loc.LocationCompleta.location,
                           loc.LocationCompleta.txId);
@@ -206,7 +206,7 @@ TDadosQrCode PixQrCodeDaLocation(TConfiguracaoPix cfg, TCobranca cob) {
     cliente.Recebedor.setNome(cfg.RecebedorNome);
     cliente.Recebedor.setCidade(cfg.RecebedorCidade);
     cliente.Recebedor.setCEP(cfg.RecebedorCEP);
-    const std::string txId = aparado(cob.QR_TXID);
+    const std::string txId = trimmed(cob.QR_TXID);
     return {cob.QR_IDLOCATION, cob.QR_LOCATION, cliente.GerarQRCodeDinamico(cob.QR_LOCATION, txId),
             cob.QR_TXID};
 }
@@ -244,7 +244,7 @@ TDadosQrCode PixCriarCobrancaImediata(TConfiguracaoPix cfg, TCobranca cob) {
         ep.CobCompleta.status == pixkit::StatusCobranca::ativa)
         dados = PixQrCodeDaCobranca(cfg, cob);
     if (dados.QrCode.empty()) {
-        const std::string txId = NovoTxId();
+        const std::string txId = newTxId();
         if (!ep.CriarCobranca(txId))
             return {};
         dados = dadosDaCriacao(s.cliente, ep.CobCompleta.pixCopiaECola, ep.CobCompleta.loc,
@@ -272,7 +272,7 @@ TDadosQrCode PixCriarCobrancaVencimento(TConfiguracaoPix cfg, TCobranca cob) {
         pedido.desconto.descontoDataFixa.push_back({dataIso(cob.Vencimento), cob.DescontoValorPerc.raw()});
     else
         pedido.desconto.valorPerc = cob.DescontoValorPerc.raw();
-    const std::string txId = NovoTxId();
+    const std::string txId = newTxId();
     if (!ep.CriarCobranca(txId))
         return {};
     return dadosDaCriacao(s.cliente, ep.CobVCompleta.pixCopiaECola, ep.CobVCompleta.loc,
@@ -320,11 +320,11 @@ const boleto::TQrCodePIX& GerarLocationPix(boleto::TBolTitulo& titulo) {
     boleto::TQrCodePIX& qr = titulo.QrCodePIX.editar();
     const boleto::TEmissaoQrCode& emissao = *titulo.EmissaoQrCode;
     qr.IdTX = emissao.IdTX;
-    if (!aparado(emissao.idLocation).empty()) {
+    if (!trimmed(emissao.idLocation).empty()) {
         const TDadosQrCode dados = PixQrCodeDaLocation(configuracaoDe(emissao), cobrancaDe(emissao, true));
         const std::string idTx = qr.IdTX;
         copiar(dados, qr);
-        qr.IdTX = aparado(dados.IdTX).empty() ? idTx : dados.IdTX;
+        qr.IdTX = trimmed(dados.IdTX).empty() ? idTx : dados.IdTX;
     } else {
         titulo.EmissaoQrCode.editar().IdTX.clear();
         copiar(

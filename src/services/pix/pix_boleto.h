@@ -21,11 +21,11 @@
 namespace pix {
 
 // Where the bank is reached: its hosts and the authorities that vouch for them (a deployment setting).
-struct TConexaoItau {
+struct ItauConnection {
     TPixItauHosts Hosts;
     std::string ArqCertificadosCA; // empty: the system's authorities
 };
-TConexaoItau& ConexaoItau();
+ItauConnection& itauConnection();
 
 struct TConfiguracaoPix {
     std::string ChavePIX;
@@ -88,7 +88,7 @@ struct TConsultaImediata {
 };
 
 // A new transaction id: a GUID as 32 upper-case hexadecimal digits.
-std::string NovoTxId();
+std::string newTxId();
 
 // Procedural layer.
 bool PixConfigurarCliente(const TConfiguracaoPix& cfg, TPixCDLoc& cliente, TPixCDPSPItau& psp);

@@ -18,7 +18,7 @@ namespace {
 
 // Trimmed, cut to the size (in characters), then without accents: BR Code readers expect plain ASCII.
 std::string cortadoSemAcentos(const std::string& texto, int tamanho) {
-    const QString cortado = QString::fromStdString(aparado(texto)).left(tamanho);
+    const QString cortado = QString::fromStdString(trimmed(texto)).left(tamanho);
     QString semAcentos;
     for (const QChar c : cortado.normalized(QString::NormalizationForm_D))
         if (c.category() != QChar::Mark_NonSpacing)
@@ -50,7 +50,7 @@ void TPixRecebedor::setCidade(const std::string& cidade) {
 }
 
 void TPixRecebedor::setUF(const std::string& uf) {
-    std::string sigla = aparado(uf);
+    std::string sigla = trimmed(uf);
     std::transform(sigla.begin(), sigla.end(), sigla.begin(),
                    [](unsigned char c) { return std::toupper(c); });
     if (sigla == uf_)
@@ -140,7 +140,7 @@ std::string TPixCDLoc::GerarQRCodeEstatico(const std::string& ChavePix, const st
                  ", " + TxId + " )");
     std::string mensagens;
     exigirRecebedor(mensagens);
-    const std::string chave = aparado(ChavePix);
+    const std::string chave = trimmed(ChavePix);
     if (chave.empty())
         mensagens += (mensagens.empty() ? "" : "\r\n") + std::string("Chave Pix não informada");
     else if (pixkit::detectarTipoChave(chave) == pixkit::TipoChave::nenhum)

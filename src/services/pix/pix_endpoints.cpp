@@ -41,8 +41,8 @@ template <typename Objeto> bool TPixEndPoint::ler(Objeto& objeto, const std::str
 
 bool TPixEndPointLoc::CriarLocation(const std::string& TxId) {
     psp_.RegistrarLog("CriarLocation( " + TxId + " )", 2);
-    std::string corpo = aparado(LocationSolicitada.json());
-    if (aparado(corpo.substr(corpo.empty() ? 0 : 1, corpo.size() < 2 ? 0 : corpo.size() - 2)).empty())
+    std::string corpo = trimmed(LocationSolicitada.json());
+    if (trimmed(corpo.substr(corpo.empty() ? 0 : 1, corpo.size() < 2 ? 0 : corpo.size() - 2)).empty())
         corpo = "{\"tipoCob\" : \"cob\"}";
     Clear();
     const auto resposta = executar("POST", "", corpo, 201);

@@ -40,7 +40,7 @@ void TPixCDPSP::setPixCD(TPixCDLoc* pixCD) {
 void TPixCDPSP::setChavePIX(const std::string& chave) {
     if (chave == chavePix_)
         return;
-    const std::string limpa = aparado(chave);
+    const std::string limpa = trimmed(chave);
     const pixkit::TipoChave tipo = pixkit::detectarTipoChave(limpa);
     if (tipo == pixkit::TipoChave::nenhum)
         throw EPixException("Chave Inválida: " + chave);
@@ -93,7 +93,7 @@ void TPixCDPSP::ConfigurarProxy() {
     } catch (const std::exception&) {
         lancar<EPixException>("Porta do proxy inválida: " + proxy.Port + ". Informe um número, como 3128");
     }
-    client_.options().proxy = {aparado(proxy.Host), porta, proxy.User, proxy.Pass};
+    client_.options().proxy = {trimmed(proxy.Host), porta, proxy.User, proxy.Pass};
 }
 
 void TPixCDPSP::ConfigurarTimeOut() {
@@ -132,12 +132,12 @@ void TPixCDPSP::PrepararHTTP() {
 }
 
 std::string TPixCDPSP::CalcularEndPointPath(const std::string&, const std::string& endPoint) {
-    return aparado(endPoint);
+    return trimmed(endPoint);
 }
 
 std::string TPixCDPSP::CalcularURLEndPoint(const std::string& method, const std::string& endPoint) {
     RegistrarLog("CalcularURLEndPoint( " + method + ", " + endPoint + " )", 4);
-    std::string url = aparado(ObterURLAmbiente(exigirPixCD().Ambiente));
+    std::string url = trimmed(ObterURLAmbiente(exigirPixCD().Ambiente));
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     url += CalcularEndPointPath(method, endPoint);
@@ -263,7 +263,7 @@ void TPixCDPSP::TratarRetornoComErro(int resultCode, const std::string& resposta
     if (resultCode == 401)
         autenticado_ = false;
     problema = {};
-    if (!aparado(respostaHttp).empty()) {
+    if (!trimmed(respostaHttp).empty()) {
         try {
             problema.lerJson(respostaHttp);
         } catch (const pixkit::JsonError&) {
@@ -314,7 +314,7 @@ void TPixCDPSP::VerificarAutenticacao() {
         TPixDataHora validade{};
         if (OnAntesAutenticar)
             OnAntesAutenticar(token, validade);
-        if (!aparado(token).empty() && validade != TPixDataHora{}) {
+        if (!trimmed(token).empty() && validade != TPixDataHora{}) {
             definirToken(token, validade);
             RegistrarLog("Autenticação manual, Validade: " + formatarDataHora(validade), 3);
         } else {
@@ -352,7 +352,7 @@ void TPixPSPCertificate::setClientSecret(const std::string& valor) {
 }
 
 void TPixPSPCertificate::definirArquivo(http::Material& material, const std::string& arquivo) {
-    material.file = aparado(arquivo);
+    material.file = trimmed(arquivo);
     material.content.clear();
 }
 

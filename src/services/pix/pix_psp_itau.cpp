@@ -17,7 +17,7 @@ namespace pix {
 namespace {
 
 std::string semBarraFinal(std::string url) {
-    url = aparado(url);
+    url = trimmed(url);
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     return url;
@@ -74,7 +74,7 @@ void TPixCDPSPItau::Autenticar() {
 
     const QJsonDocument documento = QJsonDocument::fromJson(QByteArray::fromStdString(resposta));
     const QJsonObject o = documento.object();
-    const std::string token = aparado(o["access_token"].toString().toStdString());
+    const std::string token = trimmed(o["access_token"].toString().toStdString());
     if (token.empty())
         lancar<EPixHttpException>("Erro de Autenticação");
     const auto vida = std::chrono::seconds(o["expires_in"].toVariant().toLongLong());
@@ -83,7 +83,7 @@ void TPixCDPSPItau::Autenticar() {
 
 void TPixCDPSPItau::ConfigurarHeaders(const std::string& method, const std::string& url) {
     TPixPSPCertificate::ConfigurarHeaders(method, url);
-    std::string correlacao = aparado(xCorrelationID);
+    std::string correlacao = trimmed(xCorrelationID);
     if (correlacao.empty())
         correlacao = QUuid::createUuid().toString(QUuid::WithBraces).toStdString();
     HttpRequest().headers.set("x-correlationID", correlacao);
@@ -119,14 +119,14 @@ std::string TPixCDPSPItau::GerarCertificadoCSR() {
     else if (QuandoNecessitarCredenciais) {
         std::string resposta;
         QuandoNecessitarCredenciais(crePrivKey, resposta);
-        if (!aparado(resposta).empty())
+        if (!trimmed(resposta).empty())
             chave = http::loadPrivateKey(resposta, SenhaPFX());
     }
     if (!chave)
         throw EPSPException("Chave privada não informada: configure ArquivoChavePrivada ou ChavePrivada");
 
     const auto exigir = [](const std::string& valor, const char* propriedade) {
-        if (aparado(valor).empty())
+        if (trimmed(valor).empty())
             throw EPSPException(std::string("Propriedade ") + propriedade + " não atribuida");
     };
     exigir(ClientID(), "ClientID");
@@ -180,7 +180,7 @@ std::string TPixCDPSPItau::SolicitarCertificado(const std::string& TokenTemporar
     const std::string url = URLSolicitacaoCertificado();
     const std::string csr = GerarCertificadoCSR();
     LimparHTTP();
-    const std::string portador = aparado(TokenTemporario).empty() ? Token() : aparado(TokenTemporario);
+    const std::string portador = trimmed(TokenTemporario).empty() ? Token() : trimmed(TokenTemporario);
     if (!portador.empty())
         HttpRequest().headers.insertFirst("Authorization", "Bearer " + portador);
     return enviarCSR(url, csr);

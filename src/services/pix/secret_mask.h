@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the Pix client (varno_pix).
+//
 // What the Pix log may show of headers and bodies: tokens, client secrets and passwords are replaced by
 // a mask, so that a log file handed to support never carries a credential.
 

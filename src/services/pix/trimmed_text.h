@@ -6,7 +6,7 @@
 namespace pix {
 
 // The text without the blanks, tabs and line breaks around it.
-inline std::string aparado(const std::string& texto) {
+inline std::string trimmed(const std::string& texto) {
     const auto inicio = texto.find_first_not_of(" \t\r\n");
     if (inicio == std::string::npos)
         return {};

@@ -2,7 +2,7 @@
 
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/cnab/codec_cnab400_itau.h"
-#include "boleto/cnab/erro_arquivo.h"
+#include "boleto/cnab/file_error.h"
 
 #include <gmock/gmock.h>
 

@@ -73,7 +73,7 @@ protected:
         previousHandler = ui::HandlerDispatch::SetExceptionHandler(
             [this](QObject*, const std::exception& error) { errors.push_back(error.what()); });
         window = std::make_unique<ReportWindow>();
-        ASSERT_TRUE(widget_test::ShowActive(window.get()));
+        ASSERT_TRUE(widget_test::showActive(window.get()));
     }
     void TearDown() override { ui::HandlerDispatch::SetExceptionHandler(previousHandler); }
 
@@ -109,7 +109,7 @@ TEST_F(PrintForm5Test, EnterOnTheLastGridColumnSelectsTheFirst) {
 }
 
 // Queues a mouse click on `button`, as the window system does while the module is busy.
-void QueueClick(QWidget* button) {
+void queueClick(QWidget* button) {
     const QPointF centre = QRectF(button->rect()).center();
     const QPointF global = button->mapToGlobal(centre);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -126,8 +126,8 @@ TEST_F(PrintForm5Test, QuickDoubleClickProducesOneRun) {
         EXPECT_TRUE(window->BotaoClicado());
         QCoreApplication::processEvents();
     };
-    QueueClick(window->B_Visualiza);
-    QueueClick(window->B_Imprime);
+    queueClick(window->B_Visualiza);
+    queueClick(window->B_Imprime);
     Click(window->B_Visualiza);
     QCoreApplication::processEvents();
 
@@ -146,7 +146,7 @@ TEST_F(PrintForm5Test, FailingHandlerLeavesTheButtonsUsable) {
     EXPECT_EQ(errors.front(), "ORA-01017: invalid username/password");
     EXPECT_FALSE(window->BotaoClicado());
 
-    window->onRun = [](QObject*) { ui::Abort(); };
+    window->onRun = [](QObject*) { ui::abortSilently(); };
     Click(window->B_Imprime);
     EXPECT_EQ(errors.size(), 1u);
 
@@ -161,7 +161,7 @@ TEST_F(PrintForm5Test, RefusedFieldCancelsTheClickAndKeepsTheFocus) {
     ui::FieldExit::SetOnExit(window->first, [&] {
         ++checks;
         if (refuse)
-            ui::Abort();
+            ui::abortSilently();
     });
     window->first->setFocus();
 
@@ -183,7 +183,7 @@ TEST_F(PrintForm5Test, BothButtonsMayShareOneHandler) {
     const auto handler = [&senders](QObject* sender) { senders.push_back(sender); };
     shared->BindVisualizaClick(handler);
     shared->BindImprimeClick(handler);
-    ASSERT_TRUE(widget_test::ShowActive(shared.get()));
+    ASSERT_TRUE(widget_test::showActive(shared.get()));
     Click(shared->B_Imprime);
     Click(shared->B_Visualiza);
     EXPECT_EQ(senders, (std::vector<QObject*>{shared->B_Imprime, shared->B_Visualiza}));

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool Save(QWidget& window, const QString& path) {
+bool saveImage(QWidget& window, const QString& path) {
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -30,7 +30,7 @@ bool Save(QWidget& window, const QString& path) {
     return shot.save(path);
 }
 
-QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
+QLabel* addLabel(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->move(x, y);
     return label;
@@ -48,12 +48,12 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     auto& print = *application.CreateForm<TF_Print_Form5>();
-    Label(&print, QStringLiteral("Empresa"), 12, 52);
+    addLabel(&print, QStringLiteral("Empresa"), 12, 52);
     auto* company = new TNumEdit(&print);
     company->setDecimals(0);
     company->setValue(12345);
     company->setGeometry(90, 48, 70, 21);
-    Label(&print, QStringLiteral("Período"), 12, 80);
+    addLabel(&print, QStringLiteral("Período"), 12, 80);
     auto* period = new QLineEdit(QStringLiteral("01/01/2026"), &print);
     period->setGeometry(90, 76, 80, 21);
     auto* detail = new QCheckBox(QStringLiteral("Quebra por Conta Contábil"), &print);
@@ -61,14 +61,14 @@ int main(int argc, char* argv[]) {
 
     auto& single = *application.CreateForm<TF_Single_Form5>();
     single.setWindowTitle(QStringLiteral("Processar Contabilização"));
-    Label(&single, QStringLiteral("Nenhuma inconsistência selecionada."), 12, 60);
+    addLabel(&single, QStringLiteral("Nenhuma inconsistência selecionada."), 12, 60);
 
     auto& export_ = *application.CreateForm<TF_RelatorioExportar>();
 
     period->setFocus();
-    const bool saved = Save(print, folder.filePath(QStringLiteral("tf_print_form5.png"))) &&
-                       Save(single, folder.filePath(QStringLiteral("tf_single_form5.png"))) &&
-                       Save(export_, folder.filePath(QStringLiteral("tf_relatorioexportar.png")));
+    const bool saved = saveImage(print, folder.filePath(QStringLiteral("tf_print_form5.png"))) &&
+                       saveImage(single, folder.filePath(QStringLiteral("tf_single_form5.png"))) &&
+                       saveImage(export_, folder.filePath(QStringLiteral("tf_relatorioexportar.png")));
     ui::ModuleApplication::Destroy();
     return saved ? 0 : 1;
 }

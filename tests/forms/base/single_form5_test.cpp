@@ -23,7 +23,7 @@ protected:
         model.setColumnCount(3);
         model.setRowCount(1);
         packGrid->setModel(&model);
-        ASSERT_TRUE(widget_test::ShowActive(&window));
+        ASSERT_TRUE(widget_test::showActive(&window));
     }
 
     TF_Single_Form5 window;

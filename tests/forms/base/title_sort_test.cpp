@@ -17,7 +17,7 @@ namespace {
 
 TEST(TitleSort, ReplacesTheLinesFromTheLastOrderMarkerOn) {
     const QStringList sorted =
-        forms::SortedStatement({"SELECT A, B FROM T", "/* Clausula ORDER BY */", "WHERE 1 = 1",
+        forms::sortedStatement({"SELECT A, B FROM T", "/* Clausula ORDER BY */", "WHERE 1 = 1",
                                 "/* Clausula ORDER BY */", "ORDER BY \"A\""},
                                "B");
     EXPECT_EQ(sorted, (QStringList{"SELECT A, B FROM T", "/* Clausula ORDER BY */", "WHERE 1 = 1",
@@ -25,13 +25,13 @@ TEST(TitleSort, ReplacesTheLinesFromTheLastOrderMarkerOn) {
 }
 
 TEST(TitleSort, WithoutMarkerAppendsWhereMarkerAndOrder) {
-    EXPECT_EQ(forms::SortedStatement({"SELECT * FROM T"}, "NOME"),
+    EXPECT_EQ(forms::sortedStatement({"SELECT * FROM T"}, "NOME"),
               (QStringList{"SELECT * FROM T", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
                            "ORDER BY \"NOME\""}));
 }
 
 TEST(TitleSort, QuotesInTheFieldNameAreDoubled) {
-    EXPECT_EQ(forms::SortedStatement({"/* Clausula ORDER BY */ ORDER BY 1"}, "A\" OR 1=1 --").last(),
+    EXPECT_EQ(forms::sortedStatement({"/* Clausula ORDER BY */ ORDER BY 1"}, "A\" OR 1=1 --").last(),
               "ORDER BY \"A\"\" OR 1=1 --\"");
 }
 
@@ -71,7 +71,7 @@ TEST(ConsultForm5, LocalizarRunsTheFieldCheckFirst) {
     field->move(10, 50);
     int checks = 0;
     ui::FieldExit::SetOnExit(field, [&] { ++checks; });
-    ASSERT_TRUE(widget_test::ShowActive(&window));
+    ASSERT_TRUE(widget_test::showActive(&window));
     field->setFocus();
 
     QTest::mouseClick(window.B_Localiza, Qt::LeftButton);

@@ -99,7 +99,7 @@ protected:
     // Has the server record the pending documents, then lists them as the error window does.
     void recordAndList() {
         exec("BEGIN VARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
-        ListAccountingInconsistencies(F_Erro);
+        listAccountingInconsistencies(F_Erro);
     }
 
     std::vector<Shown> shown;

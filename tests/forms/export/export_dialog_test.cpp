@@ -110,7 +110,7 @@ TEST_F(ExportDialog, SaveAndFileButtonsShowTheirOwnPictures) {
     const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
     const QImage save = picture(dialog.B_Localiza->icon());
     const QImage file = picture(dialog.b_arquivo->icon());
-    const QImage find = picture(forms::ToolbarGlyph(forms::Glyph::Find));
+    const QImage find = picture(forms::toolbarGlyph(forms::Glyph::Find));
     EXPECT_FALSE(save.isNull());
     EXPECT_FALSE(file.isNull());
     EXPECT_NE(save, find);

@@ -51,7 +51,7 @@ TEST_F(SpreadsheetExportTest, TypedCellsUnderAHeaderRow) {
                   "  from varno_fis.empresa where codigo_empresa = 1"});
     query.open();
     const std::string file = path("empresas.xlsx");
-    varno::ExportToSpreadsheet(query, file);
+    varno::exportToSpreadsheet(query, file);
     EXPECT_TRUE(query.eof()) << "the query is left after its last row";
     const std::string workbook = readWorkbook(file);
     EXPECT_NE(workbook.find("['Relatório']"), std::string::npos) << workbook;
@@ -74,7 +74,7 @@ TEST_F(SpreadsheetExportTest, NoRowsGiveTheHeaderRowOnly) {
     query.setSql({"select codigo_empresa from varno_fis.empresa where codigo_empresa < 0"});
     query.open();
     const std::string file = path("vazia.xlsx");
-    varno::ExportToSpreadsheet(query, file);
+    varno::exportToSpreadsheet(query, file);
     const std::string workbook = readWorkbook(file);
     EXPECT_NE(workbook.find("[('str', 'CODIGO_EMPRESA')]"), std::string::npos) << workbook;
     EXPECT_EQ(workbook.find("int"), std::string::npos) << workbook;
@@ -87,7 +87,7 @@ TEST_F(SpreadsheetExportTest, CellsReadFromTheirTextsInColumnsFittedToThem) {
                   "  from varno_fis.empresa where codigo_empresa = 1"});
     query.open();
     const std::string file = path("textos.xlsx");
-    varno::ExportTextsToSpreadsheet(query, file, 4);
+    varno::exportTextsToSpreadsheet(query, file, 4);
     const std::string workbook = readWorkbook(file);
     EXPECT_NE(workbook.find("('int', 11222333000181)"), std::string::npos) << "digits become a number\n"
                                                                            << workbook;
@@ -108,8 +108,8 @@ TEST_F(SpreadsheetExportTest, UnwritablePathIsAnError) {
     query.setDatabaseName("HOST");
     query.setSql({"select 1 x from dual"});
     query.open();
-    EXPECT_THROW(varno::ExportToSpreadsheet(query, "/nonexistent-folder/x.xlsx"), std::runtime_error);
-    EXPECT_THROW(varno::ExportTextsToSpreadsheet(query, "/nonexistent-folder/x.xlsx", 0), std::runtime_error);
+    EXPECT_THROW(varno::exportToSpreadsheet(query, "/nonexistent-folder/x.xlsx"), std::runtime_error);
+    EXPECT_THROW(varno::exportTextsToSpreadsheet(query, "/nonexistent-folder/x.xlsx", 0), std::runtime_error);
 }
 
 TEST_F(SpreadsheetExportTest, RowsPastTheWorksheetAreRefusedAndNothingIsWritten) {
@@ -142,7 +142,7 @@ TEST_F(SpreadsheetExportTest, AFullDiskLeavesTheEarlierWorkbook) {
     std::string message;
     try {
         const varno::testing::FullDisk full;
-        varno::ExportToSpreadsheet(query, file);
+        varno::exportToSpreadsheet(query, file);
     } catch (const std::runtime_error& error) {
         message = error.what();
     }

@@ -220,17 +220,17 @@ TEST_F(PreviewWindow, ThePopupMenuHoldsItsItemsInOrder) {
 
 TEST(PreviewPresenter, PrintFormPreviewOpensAModalPreviewAndReleasesIt) {
     PagedReport paged;
-    forms::InstallPreviewWindow();
+    forms::installPreviewWindow();
     bool shown = false;
     QTimer::singleShot(0, [&] {
         ASSERT_NE(F_Preview, nullptr);
         shown = F_Preview->isVisible() && F_Preview->isModal();
         F_Preview->B_Sair->click();
     });
-    forms::PresentPreview(nullptr, paged.report);
+    forms::presentPreview(nullptr, paged.report);
     EXPECT_TRUE(shown);
     EXPECT_EQ(F_Preview, nullptr);
-    forms::SetPreviewPresenter({});
+    forms::setPreviewPresenter({});
 }
 
 } // namespace

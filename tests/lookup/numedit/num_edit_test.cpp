@@ -32,7 +32,7 @@ protected:
         layout->addWidget(next);
         layout->addWidget(button);
         window->resize(240, 120);
-        ASSERT_TRUE(widget_test::ShowActive(window.get()));
+        ASSERT_TRUE(widget_test::showActive(window.get()));
         edit->setFocus(Qt::TabFocusReason);
     }
 
@@ -189,9 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, NumEditPasteTest,
 TEST_F(NumEditTest, SwitchingWindowsKeepsTheTextBeingEdited) {
     TypeFromEmpty("12,5");
     QWidget elsewhere;
-    ASSERT_TRUE(widget_test::ShowActive(&elsewhere));
+    ASSERT_TRUE(widget_test::showActive(&elsewhere));
     EXPECT_EQ(edit->text(), "12,5");
-    ASSERT_TRUE(widget_test::ShowActive(window.get()));
+    ASSERT_TRUE(widget_test::showActive(window.get()));
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->text(), "12,5");
     EXPECT_EQ(edit->cursorPosition(), 4);

@@ -7,7 +7,7 @@
 
 namespace {
 
-void Check(bool condition) {
+void check(bool condition) {
     if (!condition)
         std::abort();
 }
@@ -18,17 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QChar separator(',');
     for (int decimals : {0, 2}) {
-        const QString numeric = num_text::Numeric(text, decimals, separator);
+        const QString numeric = num_text::numericText(text, decimals, separator);
         for (qsizetype i = 0; i < numeric.size(); ++i) {
             const QChar c = numeric.at(i);
-            Check((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separator ||
+            check((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separator ||
                   (c == QLatin1Char('-') && i == 0));
         }
-        Check(num_text::Numeric(numeric, decimals, separator) == numeric);
+        check(num_text::numericText(numeric, decimals, separator) == numeric);
     }
-    const QString wide = num_text::Numeric(text, 10000, separator);
-    Check(num_text::Read(wide, separator) == num_text::Read(text, separator));
-    const QString fixed = num_text::Fixed(num_text::Read(text, separator), 2, separator);
-    Check(num_text::Numeric(fixed, 2, separator) == fixed);
+    const QString wide = num_text::numericText(text, 10000, separator);
+    check(num_text::valueOf(wide, separator) == num_text::valueOf(text, separator));
+    const QString fixed = num_text::fixedText(num_text::valueOf(text, separator), 2, separator);
+    check(num_text::numericText(fixed, 2, separator) == fixed);
     return 0;
 }

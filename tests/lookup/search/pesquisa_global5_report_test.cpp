@@ -16,7 +16,7 @@ namespace varno {
 namespace {
 
 using search_test::SearchFixture;
-using search_test::WhileShown;
+using search_test::whileShown;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Optional;
@@ -24,7 +24,7 @@ using ::testing::Optional;
 const QString kTickedCostObjects =
     QStringLiteral("SELECT 0 SEL, CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO FROM VARNO_GER.OBJETO_CUSTO");
 
-template <typename T> T* Child(QWidget* window, const char* name) {
+template <typename T> T* namedChild(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QLatin1String(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
@@ -34,7 +34,7 @@ class PesquisaGlobal5ReportTest : public SearchFixture {
 protected:
     TF_PesquisaGlobal5Report dialog;
 
-    QTableView* Grid() { return Child<QTableView>(&dialog, "cxGrid1"); }
+    QTableView* Grid() { return namedChild<QTableView>(&dialog, "cxGrid1"); }
     int Rows() { return Grid()->model()->rowCount(); }
 
     void Multiple(const QString& sql = kTickedCostObjects) {
@@ -44,10 +44,10 @@ protected:
     }
 
     std::optional<QStringList> OpenWith(const std::function<void()>& script) {
-        return WhileShown(&dialog, script, [&] { return dialog.Open(); });
+        return whileShown(&dialog, script, [&] { return dialog.Open(); });
     }
 
-    void Press(const char* button) { Child<QToolButton>(&dialog, button)->click(); }
+    void Press(const char* button) { namedChild<QToolButton>(&dialog, button)->click(); }
 };
 
 TEST_F(PesquisaGlobal5ReportTest, OneRowOnTheFirstSearchIsAcceptedWithEveryColumn) {
@@ -65,7 +65,7 @@ TEST_F(PesquisaGlobal5ReportTest, SeveralRowsWithNothingTickedGiveAnEmptyList) {
     bool tickShown = false;
     const std::optional<QStringList> chosen = OpenWith([&] {
         rows = Rows();
-        auto* fields = Child<QComboBox>(&dialog, "ComboBox1");
+        auto* fields = namedChild<QComboBox>(&dialog, "ComboBox1");
         for (int i = 0; i < fields->count(); ++i)
             offered << fields->itemText(i);
         tickShown = !Grid()->isColumnHidden(0) && Grid()->isColumnHidden(3) &&
@@ -123,11 +123,11 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndColourTheRows) {
     QString message;
     int rowsAfterRefusal = -1;
     const std::optional<QStringList> chosen = OpenWith([&] {
-        Child<QCheckBox>(&dialog, "chkInativos")->click(); // both: every row
-        Child<QCheckBox>(&dialog, "chkAtivos")->click();   // inactive only
+        namedChild<QCheckBox>(&dialog, "chkInativos")->click(); // both: every row
+        namedChild<QCheckBox>(&dialog, "chkAtivos")->click();   // inactive only
         inactiveRows = Rows();
         inactiveColour = Grid()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>();
-        widget_test::OnNextModal([&] { Child<QCheckBox>(&dialog, "chkInativos")->click(); },
+        widget_test::onNextModal([&] { namedChild<QCheckBox>(&dialog, "chkInativos")->click(); },
                                  [&](QWidget* box) {
                                      message = static_cast<QMessageBox*>(box)->text();
                                      QTest::keyClick(box, Qt::Key_Return);
@@ -151,7 +151,7 @@ TEST_F(PesquisaGlobal5ReportTest, HiddenBoxesStillKeepToTheActiveRows) {
     bool boxesShown = true;
     int rows = -1;
     OpenWith([&] {
-        boxesShown = Child<QCheckBox>(&dialog, "chkAtivos")->isVisible();
+        boxesShown = namedChild<QCheckBox>(&dialog, "chkAtivos")->isVisible();
         rows = Rows();
         QTest::keyClick(Grid(), Qt::Key_Escape);
     });
@@ -165,9 +165,9 @@ TEST_F(PesquisaGlobal5ReportTest, AtivoAnywhereInTheStatementTurnsTheFilterOnAnd
     bool activePanelShown = false;
     bool stillOpen = false;
     const std::optional<QStringList> chosen = OpenWith([&] {
-        activePanelShown = Child<QWidget>(&dialog, "pnlAtivo")->isVisible();
+        activePanelShown = namedChild<QWidget>(&dialog, "pnlAtivo")->isVisible();
         stillOpen = dialog.isVisible();
-        QTest::keyClick(Child<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape);
+        QTest::keyClick(namedChild<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape);
     });
     EXPECT_TRUE(activePanelShown);
     EXPECT_TRUE(stillOpen);
@@ -180,7 +180,7 @@ TEST_F(PesquisaGlobal5ReportTest, CancellingResetsTheRecordSoAnUnfilledOpenGives
     Multiple();
     dialog.parametrosPesquisa.DefaultField = 1;
     const std::optional<QStringList> cancelled =
-        OpenWith([&] { QTest::keyClick(Child<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape); });
+        OpenWith([&] { QTest::keyClick(namedChild<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape); });
     EXPECT_EQ(cancelled, std::nullopt);
     EXPECT_TRUE(dialog.parametrosPesquisa.Sql.isEmpty());
     EXPECT_FALSE(dialog.parametrosPesquisa.utilizaMultiplasSelecao);
@@ -199,10 +199,10 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowAsText) {
     QString field;
     bool marksShown = true;
     const std::optional<QStringList> chosen = OpenWith([&] {
-        field = Child<QComboBox>(&dialog, "ComboBox1")->currentText();
-        marksShown = Child<QWidget>(&dialog, "pnlMultiplasSelecao")->isVisible();
-        Child<QCheckBox>(&dialog, "chkInativos")->click();
-        auto* words = Child<QLineEdit>(&dialog, "Word_Search");
+        field = namedChild<QComboBox>(&dialog, "ComboBox1")->currentText();
+        marksShown = namedChild<QWidget>(&dialog, "pnlMultiplasSelecao")->isVisible();
+        namedChild<QCheckBox>(&dialog, "chkInativos")->click();
+        auto* words = namedChild<QLineEdit>(&dialog, "Word_Search");
         QTest::keyClicks(words, "4");
         QTest::keyClick(words, Qt::Key_Return);
     });

@@ -21,46 +21,46 @@ namespace varno {
 namespace {
 
 using search_test::SearchFixture;
-using search_test::WhileShown;
+using search_test::whileShown;
 using ::testing::ElementsAre;
 
 const QString kCostObjects =
     QStringLiteral("SELECT CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
 
-template <typename T> T* Child(QWidget* window, const char* name) {
+template <typename T> T* namedChild(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QLatin1String(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
 
-QTableView* Grid(QWidget* dialog) {
-    return Child<QTableView>(dialog, "DBGrid1");
+QTableView* resultGrid(QWidget* dialog) {
+    return namedChild<QTableView>(dialog, "DBGrid1");
 }
 
-int Rows(QWidget* dialog) {
-    return Grid(dialog)->model()->rowCount();
+int gridRowCount(QWidget* dialog) {
+    return resultGrid(dialog)->model()->rowCount();
 }
 
-QString Cell(QWidget* dialog, int row, int column) {
-    QAbstractItemModel* model = Grid(dialog)->model();
+QString cellText(QWidget* dialog, int row, int column) {
+    QAbstractItemModel* model = resultGrid(dialog)->model();
     return model->data(model->index(row, column)).toString();
 }
 
-void ClickTitle(QWidget* dialog, int column) {
-    QHeaderView* titles = Grid(dialog)->horizontalHeader();
+void clickTitle(QWidget* dialog, int column) {
+    QHeaderView* titles = resultGrid(dialog)->horizontalHeader();
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
                       QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
 }
 
-void DoubleClickRow(QWidget* dialog, int row) {
-    QTableView* grid = Grid(dialog);
+void doubleClickRow(QWidget* dialog, int row) {
+    QTableView* grid = resultGrid(dialog);
     const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
-void TypeAndEnter(QWidget* dialog, const QString& text) {
-    auto* words = Child<QLineEdit>(dialog, "Word_Search");
+void typeAndEnter(QWidget* dialog, const QString& text) {
+    auto* words = namedChild<QLineEdit>(dialog, "Word_Search");
     words->selectAll();
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, words, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -73,7 +73,7 @@ protected:
 
     db::Variant OpenCostObjects(const std::function<void()>& script, int defaultOperator = 3,
                                 const QString& sql = kCostObjects, int defaultField = 2) {
-        return WhileShown(&dialog, script,
+        return whileShown(&dialog, script,
                           [&] { return dialog.Open(sql, 1, defaultField, defaultOperator, pgWordSearch); });
     }
 };
@@ -81,14 +81,14 @@ protected:
 TEST_F(PesquisaGlobal5Test, HoldsTheCallersStatementBetweenTheMarkersAndReturnsTheAcceptedRow) {
     QStringList lines;
     bool searchFocused = false;
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
             for (const std::string& line : dialog.Query().sql())
                 lines << QString::fromStdString(line);
-            searchFocused = dialog.focusWidget() == Child<QLineEdit>(&dialog, "Word_Search");
-            Grid(&dialog)->setCurrentIndex(Grid(&dialog)->model()->index(1, 0));
-            QTest::keyClick(Grid(&dialog), Qt::Key_Return);
+            searchFocused = dialog.focusWidget() == namedChild<QLineEdit>(&dialog, "Word_Search");
+            resultGrid(&dialog)->setCurrentIndex(resultGrid(&dialog)->model()->index(1, 0));
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Return);
         },
         [&] {
             return dialog.Open(kCostObjects, 1, 2, 1, pgWordSearch, QStringLiteral(" CODIGO_OBJETO_CUSTO "));
@@ -108,12 +108,12 @@ TEST_F(PesquisaGlobal5Test, OffersTheOperatorsFromIniciadoAndPreselectsByPositio
     QString chosenOperator;
     OpenCostObjects(
         [&] {
-            auto* list = Child<QComboBox>(&dialog, "ComboBox2");
+            auto* list = namedChild<QComboBox>(&dialog, "ComboBox2");
             for (int i = 0; i < list->count(); ++i)
                 operators << list->itemText(i);
             chosenOperator = list->currentText();
-            field = Child<QComboBox>(&dialog, "ComboBox1")->currentText();
-            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+            field = namedChild<QComboBox>(&dialog, "ComboBox1")->currentText();
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
         },
         4);
     EXPECT_THAT(operators,
@@ -126,10 +126,10 @@ TEST_F(PesquisaGlobal5Test, EmptyContendoSearchLeavesOutNullsAndKeepsTheListOpen
     int rows = -1;
     bool localizarEnabled = true;
     const db::Variant chosen = OpenCostObjects([&] {
-        localizarEnabled = Child<QToolButton>(&dialog, "B_Localiza")->isEnabled();
-        QTest::keyClick(Grid(&dialog), Qt::Key_F3);
-        rows = Rows(&dialog);
-        DoubleClickRow(&dialog, 0);
+        localizarEnabled = namedChild<QToolButton>(&dialog, "B_Localiza")->isEnabled();
+        QTest::keyClick(resultGrid(&dialog), Qt::Key_F3);
+        rows = gridRowCount(&dialog);
+        doubleClickRow(&dialog, 0);
     });
     EXPECT_FALSE(localizarEnabled);
     EXPECT_EQ(rows, 5) << errors.join('\n').toStdString();
@@ -139,7 +139,7 @@ TEST_F(PesquisaGlobal5Test, EmptyContendoSearchLeavesOutNullsAndKeepsTheListOpen
 }
 
 // Pixels of a widget drawn in the navy of the enabled tool bar captions.
-int NavyPixels(QWidget* widget) {
+int navyPixels(QWidget* widget) {
     const QImage image = widget->grab().toImage();
     int navy = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -154,23 +154,23 @@ TEST_F(PesquisaGlobal5Test, LocalizarLooksDisabledUntilThereIsATextToSearch) {
     int navyWhileDisabled = -1;
     int navyWhileEnabled = -1;
     OpenCostObjects([&] {
-        auto* localizar = Child<QToolButton>(&dialog, "B_Localiza");
-        auto* words = Child<QLineEdit>(&dialog, "Word_Search");
+        auto* localizar = namedChild<QToolButton>(&dialog, "B_Localiza");
+        auto* words = namedChild<QLineEdit>(&dialog, "Word_Search");
         words->setText(QStringLiteral("x"));
         words->clear();
         EXPECT_FALSE(localizar->isEnabled());
-        navyWhileDisabled = NavyPixels(localizar);
+        navyWhileDisabled = navyPixels(localizar);
         words->setText(QStringLiteral("caixa"));
         EXPECT_TRUE(localizar->isEnabled());
-        navyWhileEnabled = NavyPixels(localizar);
-        QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+        navyWhileEnabled = navyPixels(localizar);
+        QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
     });
     EXPECT_EQ(navyWhileDisabled, 0);
     EXPECT_GT(navyWhileEnabled, 20);
 }
 
 TEST_F(PesquisaGlobal5Test, OneRowFoundIsAcceptedAtOnce) {
-    const db::Variant chosen = OpenCostObjects([&] { TypeAndEnter(&dialog, "obra"); });
+    const db::Variant chosen = OpenCostObjects([&] { typeAndEnter(&dialog, "obra"); });
     EXPECT_EQ(chosen.toInt64(), 6);
 }
 
@@ -178,10 +178,10 @@ TEST_F(PesquisaGlobal5Test, NothingFoundMovesToTheGridAndAcceptingReturnsNull) {
     int rows = -1;
     bool gridFocused = false;
     const db::Variant chosen = OpenCostObjects([&] {
-        TypeAndEnter(&dialog, "XYZ");
-        rows = Rows(&dialog);
-        gridFocused = dialog.focusWidget() == Grid(&dialog);
-        Child<QToolButton>(&dialog, "B_OK")->click();
+        typeAndEnter(&dialog, "XYZ");
+        rows = gridRowCount(&dialog);
+        gridFocused = dialog.focusWidget() == resultGrid(&dialog);
+        namedChild<QToolButton>(&dialog, "B_OK")->click();
     });
     EXPECT_EQ(rows, 0);
     EXPECT_TRUE(gridFocused);
@@ -192,10 +192,10 @@ TEST_F(PesquisaGlobal5Test, SeveralRowsFoundKeepTheFocusInTheSearchText) {
     bool textFocused = false;
     int rows = -1;
     OpenCostObjects([&] {
-        TypeAndEnter(&dialog, "caixa");
-        rows = Rows(&dialog);
-        textFocused = dialog.focusWidget() == Child<QLineEdit>(&dialog, "Word_Search");
-        QTest::keyClick(Child<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape);
+        typeAndEnter(&dialog, "caixa");
+        rows = gridRowCount(&dialog);
+        textFocused = dialog.focusWidget() == namedChild<QLineEdit>(&dialog, "Word_Search");
+        QTest::keyClick(namedChild<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape);
     });
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(textFocused);
@@ -204,9 +204,9 @@ TEST_F(PesquisaGlobal5Test, SeveralRowsFoundKeepTheFocusInTheSearchText) {
 TEST_F(PesquisaGlobal5Test, CapitalsOptionFindsAWordTypedWithAccentedSmallLetters) {
     // The only row found is accepted at once; a search that finds nothing leaves the dialog to cancel.
     const db::Variant chosen = OpenCostObjects([&] {
-        TypeAndEnter(&dialog, QStringLiteral("ação"));
+        typeAndEnter(&dialog, QStringLiteral("ação"));
         if (dialog.isVisible())
-            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
     });
     EXPECT_EQ(chosen.toInt64(), 3);
 }
@@ -214,28 +214,28 @@ TEST_F(PesquisaGlobal5Test, CapitalsOptionFindsAWordTypedWithAccentedSmallLetter
 TEST_F(PesquisaGlobal5Test, IdenticalAndSmallLetterOptions) {
     // "Caixa Filial" differs in case, so only "CAIXA GERAL" is found, and accepted.
     const db::Variant identical = OpenCostObjects([&] {
-        Child<QRadioButton>(&dialog, "RadioIdentico")->click();
-        TypeAndEnter(&dialog, "CAIXA");
+        namedChild<QRadioButton>(&dialog, "RadioIdentico")->click();
+        typeAndEnter(&dialog, "CAIXA");
     });
     EXPECT_EQ(identical.toInt64(), 1);
     const db::Variant small = OpenCostObjects([&] {
-        Child<QRadioButton>(&dialog, "RadioMinuscula")->click();
-        TypeAndEnter(&dialog, "FILIAL");
+        namedChild<QRadioButton>(&dialog, "RadioMinuscula")->click();
+        typeAndEnter(&dialog, "FILIAL");
     });
     EXPECT_EQ(small.toInt64(), 2);
     EXPECT_THAT(Statements().back(), ::testing::HasSubstr("WHERE Lower(\"DESCRICAO\") LIKE '%filial%' "));
 }
 
 TEST_F(PesquisaGlobal5Test, QuoteInTheTextIsPartOfTheSearchedValue) {
-    const db::Variant chosen = OpenCostObjects([&] { TypeAndEnter(&dialog, "D'AVILA"); });
+    const db::Variant chosen = OpenCostObjects([&] { typeAndEnter(&dialog, "D'AVILA"); });
     EXPECT_EQ(chosen.toInt64(), 5);
     EXPECT_THAT(Statements().back(), ::testing::HasSubstr("LIKE '%D''AVILA%' "));
 
     int rows = -1;
     OpenCostObjects([&] {
-        TypeAndEnter(&dialog, "x' OR '1'='1");
-        rows = Rows(&dialog);
-        QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+        typeAndEnter(&dialog, "x' OR '1'='1");
+        rows = gridRowCount(&dialog);
+        QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
     });
     EXPECT_EQ(rows, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -247,15 +247,15 @@ TEST_F(PesquisaGlobal5Test, RowidColumnIsHiddenAndNotOffered) {
     QStringList offered;
     bool rowidHidden = false;
     QString selected;
-    WhileShown(
+    whileShown(
         &dialog,
         [&] {
-            auto* fields = Child<QComboBox>(&dialog, "ComboBox1");
+            auto* fields = namedChild<QComboBox>(&dialog, "ComboBox1");
             for (int i = 0; i < fields->count(); ++i)
                 offered << fields->itemText(i);
             selected = fields->currentText();
-            rowidHidden = Grid(&dialog)->isColumnHidden(0);
-            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+            rowidHidden = resultGrid(&dialog)->isColumnHidden(0);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
         },
         [&] { return dialog.Open(sql, 2, 3, 3, pgWordSearch); });
     EXPECT_THAT(offered, ElementsAre("CODIGO_OBJETO_CUSTO", "DESCRICAO"));
@@ -267,14 +267,14 @@ TEST_F(PesquisaGlobal5Test, DefaultFieldOnRowidLeavesNoColumnAndTheRefusedSearch
     const QString sql =
         QStringLiteral("SELECT ROWID, CODIGO_OBJETO_CUSTO, DESCRICAO FROM VARNO_GER.OBJETO_CUSTO");
     int selected = 0;
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
-            selected = Child<QComboBox>(&dialog, "ComboBox1")->currentIndex();
-            TypeAndEnter(&dialog, "CAIXA");
+            selected = namedChild<QComboBox>(&dialog, "ComboBox1")->currentIndex();
+            typeAndEnter(&dialog, "CAIXA");
             // Still usable: another column and the search runs.
-            Child<QComboBox>(&dialog, "ComboBox1")->setCurrentIndex(1);
-            TypeAndEnter(&dialog, "OBRA");
+            namedChild<QComboBox>(&dialog, "ComboBox1")->setCurrentIndex(1);
+            typeAndEnter(&dialog, "OBRA");
         },
         [&] { return dialog.Open(sql, 2, 1, 3, pgWordSearch); });
     EXPECT_EQ(selected, -1);
@@ -286,13 +286,13 @@ TEST_F(PesquisaGlobal5Test, DefaultFieldOnRowidLeavesNoColumnAndTheRefusedSearch
 TEST_F(PesquisaGlobal5Test, TitleClickSortsAscendingEveryTime) {
     QStringList firstRows;
     OpenCostObjects([&] {
-        ClickTitle(&dialog, 1);
-        firstRows << Cell(&dialog, 0, 1);
-        ClickTitle(&dialog, 1);
-        firstRows << Cell(&dialog, 0, 1);
-        ClickTitle(&dialog, 0);
-        firstRows << Cell(&dialog, 0, 0);
-        QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+        clickTitle(&dialog, 1);
+        firstRows << cellText(&dialog, 0, 1);
+        clickTitle(&dialog, 1);
+        firstRows << cellText(&dialog, 0, 1);
+        clickTitle(&dialog, 0);
+        firstRows << cellText(&dialog, 0, 0);
+        QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
     });
     EXPECT_THAT(firstRows, ElementsAre(QStringLiteral("AÇÃO SOCIAL"), QStringLiteral("AÇÃO SOCIAL"), "1"));
     EXPECT_THAT(Statements().back(),
@@ -303,14 +303,14 @@ TEST_F(PesquisaGlobal5Test, SingleStyleShowsTheListAloneWithTheFocusInTheGrid) {
     bool panelShown = true;
     bool gridFocused = false;
     int rows = -1;
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
-            panelShown = Child<QWidget>(&dialog, "Panel1")->isVisible();
-            gridFocused = dialog.focusWidget() == Grid(&dialog);
-            QTest::keyClick(Grid(&dialog), Qt::Key_F3); // no search without the panel
-            rows = Rows(&dialog);
-            QTest::keyClick(Grid(&dialog), Qt::Key_Return);
+            panelShown = namedChild<QWidget>(&dialog, "Panel1")->isVisible();
+            gridFocused = dialog.focusWidget() == resultGrid(&dialog);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_F3); // no search without the panel
+            rows = gridRowCount(&dialog);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Return);
         },
         [&] { return dialog.Open(kCostObjects, 2, 1, 1, pgSingle); });
     EXPECT_FALSE(panelShown);
@@ -323,13 +323,13 @@ TEST_F(PesquisaGlobal5Test, StatementRefusedAtOpeningReachesTheCallerAndTheDialo
     EXPECT_THROW(
         dialog.Open(QStringLiteral("SELECT NOPE FROM VARNO_GER.OBJETO_CUSTO"), 1, 1, 1, pgWordSearch),
         db::Error);
-    const db::Variant chosen = OpenCostObjects([&] { TypeAndEnter(&dialog, "OBRA"); });
+    const db::Variant chosen = OpenCostObjects([&] { typeAndEnter(&dialog, "OBRA"); });
     EXPECT_EQ(chosen.toInt64(), 6);
 }
 
 TEST_F(PesquisaGlobal5Test, ResultFieldOutsideTheColumnsFails) {
-    EXPECT_THROW(WhileShown(
-                     &dialog, [&] { QTest::keyClick(Grid(&dialog), Qt::Key_Return); },
+    EXPECT_THROW(whileShown(
+                     &dialog, [&] { QTest::keyClick(resultGrid(&dialog), Qt::Key_Return); },
                      [&] { return dialog.Open(kCostObjects, 3, 1, 1, pgWordSearch); }),
                  std::out_of_range);
 }
@@ -344,18 +344,18 @@ TEST_F(PesquisaGlobal2Test, OneRowFoundStaysInTheListAndRowidIsOffered) {
     QStringList offered;
     QString firstOperator;
     bool gridFocused = false;
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
-            auto* fields = Child<QComboBox>(&dialog, "ComboBox1");
+            auto* fields = namedChild<QComboBox>(&dialog, "ComboBox1");
             for (int i = 0; i < fields->count(); ++i)
                 offered << fields->itemText(i);
-            firstOperator = Child<QComboBox>(&dialog, "ComboBox2")->itemText(0);
-            Child<QComboBox>(&dialog, "ComboBox1")->setCurrentIndex(2);
-            TypeAndEnter(&dialog, "OBRA");
-            rows = Rows(&dialog);
-            gridFocused = dialog.focusWidget() == Grid(&dialog);
-            QTest::keyClick(Grid(&dialog), Qt::Key_Return);
+            firstOperator = namedChild<QComboBox>(&dialog, "ComboBox2")->itemText(0);
+            namedChild<QComboBox>(&dialog, "ComboBox1")->setCurrentIndex(2);
+            typeAndEnter(&dialog, "OBRA");
+            rows = gridRowCount(&dialog);
+            gridFocused = dialog.focusWidget() == resultGrid(&dialog);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Return);
         },
         [&] {
             return dialog.Open(
@@ -384,21 +384,22 @@ protected:
 
 TEST_F(PesquisaGlobalTest, MatchModesSetTheWordSearchParameterAndGetResultsKeepsTheAcceptedRow) {
     int rowsContaining = -1;
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
-            rowsContaining = Rows(&dialog); // the empty text finds every described row
-            Child<QRadioButton>(&dialog, "RadioButton2")->click();
-            TypeAndEnter(&dialog, "caixa g");
-            QTest::keyClick(Grid(&dialog), Qt::Key_Return);
+            rowsContaining = gridRowCount(&dialog); // the empty text finds every described row
+            namedChild<QRadioButton>(&dialog, "RadioButton2")->click();
+            typeAndEnter(&dialog, "caixa g");
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Return);
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(rowsContaining, 5);
     EXPECT_EQ(chosen.toInt64(), 1);
     EXPECT_EQ(dialog.GetResults(2).toString(), "CAIXA GERAL");
 
-    const db::Variant cancelled = WhileShown(
-        &dialog, [&] { QTest::keyClick(Grid(&dialog), Qt::Key_Escape); }, [&] { return dialog.Open(); });
+    const db::Variant cancelled = whileShown(
+        &dialog, [&] { QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape); },
+        [&] { return dialog.Open(); });
     EXPECT_TRUE(cancelled.isNull());
     EXPECT_EQ(dialog.GetResults(1).toInt64(), 1);
     EXPECT_EQ(dialog.GetResults(2).toString(), "CAIXA GERAL");
@@ -407,12 +408,12 @@ TEST_F(PesquisaGlobalTest, MatchModesSetTheWordSearchParameterAndGetResultsKeeps
 
 TEST_F(PesquisaGlobalTest, EscCancelsFromTheGridOnly) {
     bool stillOpen = false;
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
-            QTest::keyClick(Child<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape);
+            QTest::keyClick(namedChild<QLineEdit>(&dialog, "Word_Search"), Qt::Key_Escape);
             stillOpen = dialog.isVisible();
-            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
         },
         [&] { return dialog.Open(); });
     EXPECT_TRUE(stillOpen);
@@ -421,16 +422,16 @@ TEST_F(PesquisaGlobalTest, EscCancelsFromTheGridOnly) {
 
 TEST_F(PesquisaGlobalTest, SecondTitleClickSortsDescending) {
     QStringList firstCodes;
-    WhileShown(
+    whileShown(
         &dialog,
         [&] {
-            ClickTitle(&dialog, 0);
-            firstCodes << Cell(&dialog, 0, 0);
-            ClickTitle(&dialog, 0);
-            firstCodes << Cell(&dialog, 0, 0);
-            ClickTitle(&dialog, 0);
-            firstCodes << Cell(&dialog, 0, 0);
-            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+            clickTitle(&dialog, 0);
+            firstCodes << cellText(&dialog, 0, 0);
+            clickTitle(&dialog, 0);
+            firstCodes << cellText(&dialog, 0, 0);
+            clickTitle(&dialog, 0);
+            firstCodes << cellText(&dialog, 0, 0);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
         },
         [&] { return dialog.Open(); });
     EXPECT_THAT(firstCodes, ElementsAre("1", "6", "1"));
@@ -444,17 +445,17 @@ TEST_F(PesquisaGlobalTest, WhereInsideANameBreaksTheSortAndTheListStays) {
     QString message;
     int rowsAfter = -1;
     std::vector<std::string> statementAfter;
-    WhileShown(
+    whileShown(
         &dialog,
         [&] {
-            widget_test::OnNextModal([&] { ClickTitle(&dialog, 1); },
+            widget_test::onNextModal([&] { clickTitle(&dialog, 1); },
                                      [&](QWidget* box) {
                                          message = static_cast<QMessageBox*>(box)->text();
                                          QTest::keyClick(box, Qt::Key_Return);
                                      });
-            rowsAfter = Rows(&dialog);
+            rowsAfter = gridRowCount(&dialog);
             statementAfter = dialog.Query().sql();
-            QTest::keyClick(Grid(&dialog), Qt::Key_Escape);
+            QTest::keyClick(resultGrid(&dialog), Qt::Key_Escape);
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(message, "Erro no filtro!");
@@ -490,18 +491,18 @@ TEST_F(LongListTest, HundredThousandRowsOpenAtOnceAndArriveAsTheGridScrolls) {
     std::size_t fetchedAtOpening = 0;
     int rowsAfterScrolling = 0;
     clock.start();
-    const db::Variant chosen = WhileShown(
+    const db::Variant chosen = whileShown(
         &dialog,
         [&] {
             shownAfter = clock.elapsed();
             fetchedAtOpening = dialog.Query().fetchedCount();
-            QTableView* grid = Grid(&dialog);
+            QTableView* grid = resultGrid(&dialog);
             for (int page = 0; page < 4; ++page) {
                 grid->scrollToBottom();
                 QCoreApplication::processEvents();
             }
             rowsAfterScrolling = grid->model()->rowCount();
-            TypeAndEnter(&dialog, "CLIENTE 99999");
+            typeAndEnter(&dialog, "CLIENTE 99999");
         },
         [&] {
             return dialog.Open(QStringLiteral("SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM VARNO_FIN.CLIENTE"),

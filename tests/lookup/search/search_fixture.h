@@ -43,7 +43,7 @@ private:
 
 // Opens a dialog with `open` and, once it is shown, plays `script` on it as a user would. A script
 // that leaves the dialog open fails the test and cancels the dialog. Returns what `open` returns.
-template <typename Open> auto WhileShown(QDialog* dialog, const std::function<void()>& script, Open open) {
+template <typename Open> auto whileShown(QDialog* dialog, const std::function<void()>& script, Open open) {
     bool played = false;
     QTimer poll;
     poll.setInterval(5);

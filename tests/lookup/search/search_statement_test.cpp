@@ -32,23 +32,23 @@ TEST(Predicado, WritesTheTrimmedValueAsALiteralAfterTheOperator) {
 }
 
 TEST(SearchCondition, TurnsEveryLetterToTheChosenCaseAsTheServerDoes) {
-    EXPECT_EQ(SearchCondition("DESCRICAO", "Contendo", CaseMode::Maiusculas, "ação"),
+    EXPECT_EQ(searchCondition("DESCRICAO", "Contendo", CaseMode::Maiusculas, "ação"),
               QStringLiteral("WHERE Upper(\"DESCRICAO\") LIKE '%AÇÃO%' "));
-    EXPECT_EQ(SearchCondition("DESCRICAO", "Iniciado", CaseMode::Minusculas, "AÇÃO"),
+    EXPECT_EQ(searchCondition("DESCRICAO", "Iniciado", CaseMode::Minusculas, "AÇÃO"),
               QStringLiteral("WHERE Lower(\"DESCRICAO\") LIKE 'ação%' "));
-    EXPECT_EQ(SearchCondition("Descrição", "=", CaseMode::Identico, "Caixa"),
+    EXPECT_EQ(searchCondition("Descrição", "=", CaseMode::Identico, "Caixa"),
               QStringLiteral("WHERE \"Descrição\" = 'Caixa' "));
-    EXPECT_EQ(SearchCondition("A\"B", "=", CaseMode::Identico, "1"),
+    EXPECT_EQ(searchCondition("A\"B", "=", CaseMode::Identico, "1"),
               QStringLiteral("WHERE \"A\"\"B\" = '1' "));
 }
 
 TEST(WithWhereLine, ReplacesTheLinesBetweenTheMarkersAndKeepsTheOrder) {
     const QStringList opened{"SELECT * FROM (", "select a from t", ")",
                              kWhereMarker,      kOrderByMarker,    "ORDER BY \"A\""};
-    const QStringList once = WithWhereLine(opened, "WHERE \"A\" = '1' ");
+    const QStringList once = withWhereLine(opened, "WHERE \"A\" = '1' ");
     EXPECT_EQ(once, (QStringList{"SELECT * FROM (", "select a from t", ")", kWhereMarker,
                                  "WHERE \"A\" = '1' ", kOrderByMarker, "ORDER BY \"A\""}));
-    EXPECT_EQ(WithWhereLine(once, "WHERE \"A\" = '2' "),
+    EXPECT_EQ(withWhereLine(once, "WHERE \"A\" = '2' "),
               (QStringList{"SELECT * FROM (", "select a from t", ")", kWhereMarker, "WHERE \"A\" = '2' ",
                            kOrderByMarker, "ORDER BY \"A\""}));
 }
@@ -56,7 +56,7 @@ TEST(WithWhereLine, ReplacesTheLinesBetweenTheMarkersAndKeepsTheOrder) {
 TEST(WithOrderLine, ReplacesEverythingFromTheOrderMarker) {
     const QStringList searched{"SELECT * FROM (", "x", ")", kWhereMarker, "WHERE 1=1 ", kOrderByMarker,
                                "ORDER BY \"A\""};
-    EXPECT_EQ(WithOrderLine(searched, "B"), (QStringList{"SELECT * FROM (", "x", ")", kWhereMarker,
+    EXPECT_EQ(withOrderLine(searched, "B"), (QStringList{"SELECT * FROM (", "x", ")", kWhereMarker,
                                                          "WHERE 1=1 ", kOrderByMarker, "ORDER BY \"B\""}));
 }
 
@@ -89,16 +89,16 @@ TEST(ReorderedStatement, SplitsAtTheFirstWhereAndOrderByAndAlternatesTheDirectio
          "SELECT A FROM T  where A > 1 order by \"A\" ASC /* ORDER ASC */"},
     };
     for (const ReorderCase& c : cases)
-        EXPECT_EQ(ReorderedStatement(QString::fromUtf8(c.text), QString::fromUtf8(c.field)).toStdString(),
+        EXPECT_EQ(reorderedStatement(QString::fromUtf8(c.text), QString::fromUtf8(c.field)).toStdString(),
                   c.reordered)
             << c.text;
 }
 
 TEST(WordSearchPattern, BuildsThePatternOfEachMatchMode) {
-    EXPECT_EQ(WordSearchPattern("  caixa ", MatchMode::Conteudo), QStringLiteral("%CAIXA%"));
-    EXPECT_EQ(WordSearchPattern("ação", MatchMode::IniciadoPor), QStringLiteral("AÇÃO%"));
-    EXPECT_EQ(WordSearchPattern("x", MatchMode::FinalizadoPor), QStringLiteral("%X"));
-    EXPECT_EQ(WordSearchPattern("", MatchMode::Conteudo), QStringLiteral("%%"));
+    EXPECT_EQ(wordSearchPattern("  caixa ", MatchMode::Conteudo), QStringLiteral("%CAIXA%"));
+    EXPECT_EQ(wordSearchPattern("ação", MatchMode::IniciadoPor), QStringLiteral("AÇÃO%"));
+    EXPECT_EQ(wordSearchPattern("x", MatchMode::FinalizadoPor), QStringLiteral("%X"));
+    EXPECT_EQ(wordSearchPattern("", MatchMode::Conteudo), QStringLiteral("%%"));
 }
 
 } // namespace

@@ -29,9 +29,9 @@ protected:
         ui::FieldExit::SetOnExit(field, [this] {
             ++checks;
             if (refuse)
-                ui::Abort();
+                ui::abortSilently();
         });
-        ASSERT_TRUE(widget_test::ShowActive(&window));
+        ASSERT_TRUE(widget_test::showActive(&window));
         field->setFocus(Qt::OtherFocusReason);
     }
 
@@ -80,7 +80,7 @@ TEST_F(FieldExitTest, FailingCheckAlsoRefusesAndReachesTheErrorHandler) {
 
 TEST_F(FieldExitTest, SwitchingWindowsIsNotLeavingTheField) {
     QWidget elsewhere;
-    ASSERT_TRUE(widget_test::ShowActive(&elsewhere));
+    ASSERT_TRUE(widget_test::showActive(&elsewhere));
     EXPECT_EQ(checks, 0);
 }
 

@@ -37,7 +37,7 @@ TEST_F(HandlerDispatchTest, AbortIsSilentAndOtherErrorsReachTheInstalledHandler)
     Record();
     QObject sender;
     EXPECT_TRUE(ui::HandlerDispatch::Run(&sender, [] {}));
-    EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { ui::Abort(); }));
+    EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { ui::abortSilently(); }));
     EXPECT_TRUE(messages.empty());
 
     EXPECT_FALSE(ui::HandlerDispatch::Run(
@@ -54,11 +54,11 @@ TEST_F(HandlerDispatchTest, ThrowingClickHandlerLeavesTheWindowUsable) {
     auto* button = new QPushButton(QStringLiteral("Executar"), &window);
     (new QVBoxLayout(&window))->addWidget(button);
     int runs = 0;
-    ui::BindHandler(button, &QPushButton::clicked, &window, [&] {
+    ui::bindHandler(button, &QPushButton::clicked, &window, [&] {
         if (++runs == 1)
             throw std::logic_error("falhou");
     });
-    ASSERT_TRUE(widget_test::ShowActive(&window));
+    ASSERT_TRUE(widget_test::showActive(&window));
 
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -70,7 +70,7 @@ TEST_F(HandlerDispatchTest, ThrowingClickHandlerLeavesTheWindowUsable) {
 
 TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled) {
     QString shown;
-    const bool opened = widget_test::OnNextModal(
+    const bool opened = widget_test::onNextModal(
         [] { ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("Conexão perdida"); }); },
         [&](QWidget* box) {
             shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
@@ -84,7 +84,7 @@ TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled) {
 TEST_F(HandlerDispatchTest, FailingHandlerFallsBackToThePlainMessageBox) {
     ui::HandlerDispatch::SetExceptionHandler(
         [](QObject*, const std::exception&) { throw std::runtime_error("the error window itself failed"); });
-    const bool opened = widget_test::OnNextModal(
+    const bool opened = widget_test::onNextModal(
         [] { ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("primeiro erro"); }); },
         [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_TRUE(opened);

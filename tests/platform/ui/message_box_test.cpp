@@ -11,7 +11,7 @@
 
 namespace {
 
-QStringList Captions(QWidget* box) {
+QStringList buttonCaptions(QWidget* box) {
     QStringList captions;
     for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
         captions << button->text();
@@ -25,15 +25,15 @@ TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage) {
     dispatcher.setActiveLanguage(2);
 
     std::optional<ui::MsgDlgBtn> answer;
-    const bool opened = widget_test::OnNextModal(
+    const bool opened = widget_test::onNextModal(
         [&] {
-            answer = ui::MessageDlg(QStringLiteral("Confirma?"), ui::MsgDlgType::Confirmation,
+            answer = ui::messageDlg(QStringLiteral("Confirma?"), ui::MsgDlgType::Confirmation,
                                     {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No, ui::MsgDlgBtn::Cancel});
         },
         [](QWidget* box) {
             EXPECT_EQ(box->windowTitle(), "Confirmar");
             EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
-            EXPECT_EQ(Captions(box),
+            EXPECT_EQ(buttonCaptions(box),
                       (QStringList{QString::fromUtf8("&No"), QString::fromUtf8("&Sí"), "Cancelar"}));
             for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons()) {
                 if (button->text() == "&No")
@@ -47,21 +47,21 @@ TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage) {
 TEST(MessageDlg, EscChoosesCancelAndAWarningHasOneOkButton) {
     ui::LanguageDispatcher::SetCurrent(nullptr);
     std::optional<ui::MsgDlgBtn> answer;
-    widget_test::OnNextModal(
+    widget_test::onNextModal(
         [&] {
-            answer = ui::MessageDlg("x", ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK, ui::MsgDlgBtn::Cancel});
+            answer = ui::messageDlg("x", ui::MsgDlgType::Warning, {ui::MsgDlgBtn::OK, ui::MsgDlgBtn::Cancel});
         },
         [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(answer, ui::MsgDlgBtn::Cancel);
 
-    widget_test::OnNextModal(
+    widget_test::onNextModal(
         [&] {
-            answer = ui::MessageDlg(QString::fromUtf8("Código inválido"), ui::MsgDlgType::Warning,
+            answer = ui::messageDlg(QString::fromUtf8("Código inválido"), ui::MsgDlgType::Warning,
                                     {ui::MsgDlgBtn::OK});
         },
         [](QWidget* box) {
             EXPECT_EQ(box->windowTitle(), "Warning");
-            EXPECT_EQ(Captions(box), QStringList{"OK"});
+            EXPECT_EQ(buttonCaptions(box), QStringList{"OK"});
             EXPECT_TRUE(box->isModal());
             QTest::keyClick(box, Qt::Key_Escape);
         });
@@ -69,11 +69,11 @@ TEST(MessageDlg, EscChoosesCancelAndAWarningHasOneOkButton) {
 }
 
 TEST(MessageDlg, CaptionsOfEveryLanguage) {
-    EXPECT_EQ(ui::MsgDlgButtonCaption(ui::MsgDlgBtn::Ignore, 2), "&Pasar por alto");
-    EXPECT_EQ(ui::MsgDlgButtonCaption(ui::MsgDlgBtn::YesToAll, 2), QString::fromUtf8("Sí &a todo"));
-    EXPECT_EQ(ui::MsgDlgButtonCaption(ui::MsgDlgBtn::NoToAll, 3), "N&o to All");
-    EXPECT_EQ(ui::MsgDlgTitle(ui::MsgDlgType::Information, 2), QString::fromUtf8("Información"));
-    EXPECT_EQ(ui::MsgDlgTitle(ui::MsgDlgType::Warning, 0), "Warning");
+    EXPECT_EQ(ui::msgDlgButtonCaption(ui::MsgDlgBtn::Ignore, 2), "&Pasar por alto");
+    EXPECT_EQ(ui::msgDlgButtonCaption(ui::MsgDlgBtn::YesToAll, 2), QString::fromUtf8("Sí &a todo"));
+    EXPECT_EQ(ui::msgDlgButtonCaption(ui::MsgDlgBtn::NoToAll, 3), "N&o to All");
+    EXPECT_EQ(ui::msgDlgTitle(ui::MsgDlgType::Information, 2), QString::fromUtf8("Información"));
+    EXPECT_EQ(ui::msgDlgTitle(ui::MsgDlgType::Warning, 0), "Warning");
 }
 
 } // namespace

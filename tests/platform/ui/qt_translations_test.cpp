@@ -13,12 +13,12 @@
 
 namespace {
 
-QString CancelCaption() {
+QString cancelCaption() {
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     return buttons.button(QDialogButtonBox::Cancel)->text();
 }
 
-QString EnterKeyName() {
+QString enterKeyName() {
     return QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText);
 }
 
@@ -38,23 +38,23 @@ TEST_F(QtTranslationsTest, StandardButtonsAndKeyNamesFollowTheActiveLanguage) {
     for (const Case& c : {Case{1, "Cancelar", "Enter"}, Case{2, "Cancelar", "Intro"},
                           Case{3, "Cancel", "Enter"}, Case{1, "Cancelar", "Enter"}}) {
         dispatcher.setActiveLanguage(c.language);
-        EXPECT_EQ(CancelCaption(), QString::fromUtf8(c.cancel)) << c.language;
-        EXPECT_EQ(EnterKeyName(), QString::fromUtf8(c.enter)) << c.language;
+        EXPECT_EQ(cancelCaption(), QString::fromUtf8(c.cancel)) << c.language;
+        EXPECT_EQ(enterKeyName(), QString::fromUtf8(c.enter)) << c.language;
     }
 }
 
 TEST_F(QtTranslationsTest, OnlyTheCurrentDispatcherSpeaksAndItsTextsGoWithIt) {
     ui::LanguageDispatcher other;
     other.setActiveLanguage(2);
-    EXPECT_EQ(EnterKeyName(), QStringLiteral("Enter")) << "a dispatcher that is not current changes nothing";
+    EXPECT_EQ(enterKeyName(), QStringLiteral("Enter")) << "a dispatcher that is not current changes nothing";
     {
         ui::LanguageDispatcher dispatcher;
         dispatcher.setActiveLanguage(2);
         ui::LanguageDispatcher::SetCurrent(&dispatcher);
-        EXPECT_EQ(EnterKeyName(), QStringLiteral("Intro"));
+        EXPECT_EQ(enterKeyName(), QStringLiteral("Intro"));
     }
-    EXPECT_EQ(EnterKeyName(), QStringLiteral("Enter"));
-    EXPECT_EQ(CancelCaption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(enterKeyName(), QStringLiteral("Enter"));
+    EXPECT_EQ(cancelCaption(), QStringLiteral("Cancel"));
 }
 
 // A translator installed after the catalogue, as the component pack's translation file is, keeps its
@@ -72,8 +72,8 @@ TEST_F(QtTranslationsTest, ALaterTranslatorKeepsTheLastWordAcrossLanguageChanges
     FileTexts fileTexts;
     QCoreApplication::installTranslator(&fileTexts);
     dispatcher.setActiveLanguage(2);
-    EXPECT_EQ(CancelCaption(), QStringLiteral("Desistir"));
-    EXPECT_EQ(EnterKeyName(), QStringLiteral("Intro"));
+    EXPECT_EQ(cancelCaption(), QStringLiteral("Desistir"));
+    EXPECT_EQ(enterKeyName(), QStringLiteral("Intro"));
     QCoreApplication::removeTranslator(&fileTexts);
 }
 

@@ -28,8 +28,8 @@ QJsonObject json(const std::string& text) {
 class TitlePix : public ::testing::Test {
 protected:
     TitlePix() {
-        ConexaoItau() = {{server.baseUrl(), server.baseUrl(), server.baseUrl()},
-                         testing_https::testPki().path("ca.pem")};
+        itauConnection() = {{server.baseUrl(), server.baseUrl(), server.baseUrl()},
+                            testing_https::testPki().path("ca.pem")};
         server.route("POST /api/jwt", {{200, R"({"access_token":"tk","expires_in":300})"}});
         boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
         e.Gerar = 1;
@@ -45,7 +45,7 @@ protected:
         e.Vencimento = boleto::DateTime::fromDate(2026, 3, 10);
         e.ValorOriginal = boleto::Currency::fromCents(123456);
     }
-    ~TitlePix() override { ConexaoItau() = {}; }
+    ~TitlePix() override { itauConnection() = {}; }
 
     std::vector<testing_https::RecordedRequest> apiRequests() const {
         std::vector<testing_https::RecordedRequest> out;
@@ -75,7 +75,7 @@ TEST_F(TitlePix, NothingIsMadeWhenTheTitleAsksForNoPixOrTheBankIsNotItau) {
 }
 
 TEST_F(TitlePix, StoredLocationIsRebuiltWithoutTheNetwork) {
-    ConexaoItau().Hosts = {"https://127.0.0.1:1", "https://127.0.0.1:1", "https://127.0.0.1:1"};
+    itauConnection().Hosts = {"https://127.0.0.1:1", "https://127.0.0.1:1", "https://127.0.0.1:1"};
     boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
     e.idLocation = "55";
     e.Location = "pix.example.com/qr/v2/55";

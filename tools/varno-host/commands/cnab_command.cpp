@@ -6,10 +6,10 @@
 
 #include "commands.h"
 
-#include "boleto/cnab/arquivo_linhas.h"
 #include "boleto/cnab/codecs.h"
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/verificacao_arquivo.h"
+#include "boleto/cnab/file_check.h"
+#include "boleto/cnab/file_error.h"
+#include "boleto/cnab/line_file.h"
 #include "boleto/engine/banks.h"
 #include "boleto/engine/errors.h"
 #include "boleto/engine/model.h"
@@ -67,7 +67,7 @@ int readReturn(const std::string& file) {
 
 int check(const std::string& file) {
     try {
-        const auto lines = boleto::cnab::lerLinhas(file);
+        const auto lines = boleto::cnab::readLines(file);
         const auto verification = boleto::cnab::verificarArquivo(lines);
         for (const auto& problem : verification.problemas)
             std::cout << file << ":" << problem.linha << ": " << problem.descricao << '\n';

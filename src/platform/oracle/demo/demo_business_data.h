@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the demo database (varno_oracle_demo).
+
 #include "platform/oracle/demo/demo_database.h"
 
 struct sqlite3;

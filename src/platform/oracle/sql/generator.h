@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the SQL translator (varno_oracle_sql).
+//
 // Turns a statement tree into SQLite or PostgreSQL text with Oracle's meaning: names resolved through the
 // catalogue (unknown ones fail as the server fails), (+) outer joins planned as LEFT JOINs,
 // Oracle functions mapped to the registered ora_* functions, text compared with numbers or

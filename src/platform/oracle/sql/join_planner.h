@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the SQL translator (varno_oracle_sql).
+//
 // Plans the FROM clause of one query block. Oracle's (+) marks the table that may be
 // missing: every condition marking a table goes into that table's ON clause, and the table
 // is LEFT JOINed once the tables its conditions name are joined; other conditions stay in WHERE.

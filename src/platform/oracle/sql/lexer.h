@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the SQL translator (varno_oracle_sql).
+//
 // Splits Oracle SQL text into tokens: words, quoted names, text literals with doubled quotes,
 // numbers, bind parameters (:name, :1), operators and the outer-join mark (+). Comments are
 // skipped.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the SQL translator (varno_oracle_sql).
+//
 // Builds the statement tree of one Oracle statement: SELECT, INSERT, UPDATE, DELETE, an
 // anonymous block or SET ROLE. Throws oracle::Error naming the token it could not place.
 

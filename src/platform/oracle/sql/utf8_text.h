@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the SQL translator (varno_oracle_sql).
+//
 // Character-level text handling for the Oracle text functions: the database stores UTF-8 and
 // Oracle counts characters, not bytes.
 

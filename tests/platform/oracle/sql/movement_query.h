@@ -9,7 +9,7 @@
 
 namespace oracle::sql::testing {
 
-inline const std::string movementQuery = varno::StatementText(varno::MovementQueryLines());
-inline const std::string companyListQuery = varno::StatementText(varno::CompanyListQueryLines());
+inline const std::string movementQuery = varno::statementText(varno::movementQueryLines());
+inline const std::string companyListQuery = varno::statementText(varno::companyListQueryLines());
 
 } // namespace oracle::sql::testing

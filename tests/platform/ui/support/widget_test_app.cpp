@@ -24,13 +24,13 @@ public:
 
 } // namespace
 
-bool ShowActive(QWidget* window) {
+bool showActive(QWidget* window) {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
 }
 
-bool OnNextModal(const std::function<void()>& trigger, const std::function<void(QWidget* box)>& action) {
+bool onNextModal(const std::function<void()>& trigger, const std::function<void(QWidget* box)>& action) {
     bool seen = false;
     QTimer poll;
     poll.setInterval(10);
@@ -48,11 +48,11 @@ bool OnNextModal(const std::function<void()>& trigger, const std::function<void(
 }
 
 BeepCounter::BeepCounter() {
-    ui::SetBeepSink([this] { ++m_count; });
+    ui::setBeepSink([this] { ++m_count; });
 }
 
 BeepCounter::~BeepCounter() {
-    ui::SetBeepSink({});
+    ui::setBeepSink({});
 }
 
 } // namespace widget_test

@@ -9,13 +9,13 @@
 namespace widget_test {
 
 // Shows `window` and waits until it is the active window, so focus and keys reach it.
-bool ShowActive(QWidget* window);
+bool showActive(QWidget* window);
 
 // Runs `action` on the next modal box that opens (after `trigger` has started it): the box is passed
 // to `action`, which must close it. Returns false when no modal box opened.
-bool OnNextModal(const std::function<void()>& trigger, const std::function<void(QWidget* box)>& action);
+bool onNextModal(const std::function<void()>& trigger, const std::function<void(QWidget* box)>& action);
 
-// Counts ui::Beep() calls while alive.
+// Counts ui::beep() calls while alive.
 class BeepCounter {
 public:
     BeepCounter();

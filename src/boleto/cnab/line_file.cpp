@@ -1,6 +1,6 @@
-#include "boleto/cnab/arquivo_linhas.h"
+#include "boleto/cnab/line_file.h"
 
-#include "boleto/cnab/erro_arquivo.h"
+#include "boleto/cnab/file_error.h"
 #include "boleto/engine/errors.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 // block, without first being held whole in memory.
 class SeparadorLinhas {
 public:
-    explicit SeparadorLinhas(const LimitesLeitura& limites = {}) : limites_(limites) {}
+    explicit SeparadorLinhas(const ReadLimits& limites = {}) : limites_(limites) {}
 
     void acrescentar(std::string_view pedaco) {
         std::size_t inicio = 0;
@@ -61,9 +61,9 @@ private:
     void terminarLinha(std::string_view fimDaLinha) {
         const std::size_t tamanho = incompleta_.size() + fimDaLinha.size();
         exigirTamanho(tamanho);
-        if (tamanho < kMenorRegistro && ++linhasCurtas_ > limites_.linhasCurtas)
+        if (tamanho < kMenorRegistro && ++linhasCurtas_ > limites_.shortLines)
             throw ErroArquivo(
-                "Mais de " + std::to_string(limites_.linhasCurtas) + " linhas com menos de " +
+                "Mais de " + std::to_string(limites_.shortLines) + " linhas com menos de " +
                     std::to_string(kMenorRegistro) +
                     " caracteres: registros CNAB têm 240 ou 400, e este não é um arquivo de banco",
                 static_cast<int>(linhas_.size()) + 1);
@@ -80,15 +80,15 @@ private:
 
     // Refuses the current line once it holds more characters than a line may.
     void exigirTamanho(std::size_t tamanho) const {
-        if (tamanho > limites_.caracteresPorLinha)
+        if (tamanho > limites_.charactersPerLine)
             throw ErroArquivo(
                 "A linha " + std::to_string(linhas_.size() + 1) + " passa de " +
-                    std::to_string(limites_.caracteresPorLinha) +
+                    std::to_string(limites_.charactersPerLine) +
                     " caracteres: registros CNAB têm 240 ou 400, e este não é um arquivo de banco",
                 static_cast<int>(linhas_.size()) + 1);
     }
 
-    LimitesLeitura limites_;
+    ReadLimits limites_;
     std::size_t linhasCurtas_ = 0;
     std::vector<std::string> linhas_;
     std::string incompleta_;  // characters of the current line from earlier pieces
@@ -97,17 +97,17 @@ private:
 
 } // namespace
 
-std::vector<std::string> separarLinhas(std::string_view conteudo) {
+std::vector<std::string> splitLines(std::string_view conteudo) {
     SeparadorLinhas separador;
     separador.acrescentar(conteudo);
     return std::move(separador).concluir();
 }
 
-LimitesLeitura LimitesLeitura::arquivoDeBanco() {
-    LimitesLeitura limites;
-    limites.caracteresPorLinha = 1024;
-    limites.linhasCurtas = 1000;
-    std::uintmax_t megabytes = kMegabytesPadrao;
+ReadLimits ReadLimits::forBankFiles() {
+    ReadLimits limites;
+    limites.charactersPerLine = 1024;
+    limites.shortLines = 1000;
+    std::uintmax_t megabytes = kDefaultMegabytes;
     const auto setting = [](std::string_view name) -> std::string_view {
         const char* value = std::getenv(std::string(name).c_str());
         return value ? value : "";
@@ -131,7 +131,7 @@ LimitesLeitura LimitesLeitura::arquivoDeBanco() {
     return limites;
 }
 
-std::vector<std::string> lerLinhas(const std::string& caminho, const LimitesLeitura& limites) {
+std::vector<std::string> readLines(const std::string& caminho, const ReadLimits& limites) {
     std::ifstream arquivo(caminho, std::ios::binary);
     if (!arquivo)
         throw Erro(formatarMensagem("Não foi possível abrir o arquivo %s", {caminho}));
@@ -160,7 +160,7 @@ std::vector<std::string> lerLinhas(const std::string& caminho, const LimitesLeit
     return std::move(separador).concluir();
 }
 
-void gravarLinhas(const std::string& caminho, const std::vector<std::string>& linhas) {
+void writeLines(const std::string& caminho, const std::vector<std::string>& linhas) {
     const std::filesystem::path destino(caminho);
     std::filesystem::path temporario = destino;
     temporario += "." + std::to_string(::getpid()) + ".tmp";

@@ -1,4 +1,4 @@
-#include "boleto/cnab/codigos.h"
+#include "boleto/cnab/codes.h"
 
 #include "boleto/engine/errors.h"
 #include "boleto/engine/formatting.h"

@@ -4,7 +4,7 @@
 //
 // The values remittance records are written from, shared by the writers' layout tables.
 
-#include "boleto/cnab/registro_remessa.h"
+#include "boleto/cnab/remittance_record.h"
 #include "boleto/engine/formatting.h"
 
 #include <string>

@@ -12,12 +12,12 @@ namespace boleto::cnab {
 
 // Bounds that keep a damaged or foreign file from taking the machine's memory. CNAB records are 240 or 400
 // characters long, so a much longer line, or a great many short ones, mean the file is no bank file.
-struct LimitesLeitura {
-    static constexpr std::uintmax_t kMegabytesPadrao = 128;
+struct ReadLimits {
+    static constexpr std::uintmax_t kDefaultMegabytes = 128;
 
     std::uintmax_t bytes = std::numeric_limits<std::uintmax_t>::max();
-    std::size_t caracteresPorLinha = std::numeric_limits<std::size_t>::max();
-    std::size_t linhasCurtas = std::numeric_limits<std::size_t>::max(); // lines under 240 characters
+    std::size_t charactersPerLine = std::numeric_limits<std::size_t>::max();
+    std::size_t shortLines = std::numeric_limits<std::size_t>::max(); // lines under 240 characters
     // The setting a refusal of the file's size points to, to raise the limit.
     std::string sizeSetting = std::string(kSizeSetting);
 
@@ -30,21 +30,21 @@ struct LimitesLeitura {
     // files up to 128 MB, or the megabytes of the setting VARNO_CNAB_LIMIT_MB (or VARNO_CNAB_LIMITE_MB).
     // Throws boleto::Erro when the setting is not a whole number of megabytes, or when both spellings are
     // set.
-    static LimitesLeitura arquivoDeBanco();
+    static ReadLimits forBankFiles();
 };
 
 // Splits a file's contents at CR LF, LF or CR; a final line break does not start another line.
-std::vector<std::string> separarLinhas(std::string_view conteudo);
+std::vector<std::string> splitLines(std::string_view conteudo);
 
 // The lines of a file. Throws boleto::Erro when the file cannot be read or is larger than the limits
 // allow (cnab::ErroArquivo, with the line, for a line too long or too many short lines), before it is held
 // in memory.
-std::vector<std::string> lerLinhas(const std::string& caminho,
-                                   const LimitesLeitura& limites = LimitesLeitura::arquivoDeBanco());
+std::vector<std::string> readLines(const std::string& caminho,
+                                   const ReadLimits& limites = ReadLimits::forBankFiles());
 
 // Writes the lines, each ended by CR LF. The file is first written under a temporary name beside its
 // final one and then renamed over it, so that a failure leaves any earlier file as it was. Throws
 // boleto::Erro on failure.
-void gravarLinhas(const std::string& caminho, const std::vector<std::string>& linhas);
+void writeLines(const std::string& caminho, const std::vector<std::string>& linhas);
 
 } // namespace boleto::cnab

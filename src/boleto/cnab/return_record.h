@@ -24,7 +24,7 @@ public:
     std::string_view bruto() const { return bruto_; }
     // The characters as text (the file's single-byte characters read as Latin-1).
     std::string texto() const;
-    std::string aparado() const;
+    std::string trimmed() const;
     // Digits with two implied decimals.
     Currency valor() const;
     // The trimmed digits as a whole number.

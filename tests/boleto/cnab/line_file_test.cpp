@@ -1,4 +1,4 @@
-#include "boleto/cnab/arquivo_linhas.h"
+#include "boleto/cnab/line_file.h"
 
 #include <gmock/gmock.h>
 
@@ -30,7 +30,7 @@ TEST(SepararLinhas, BreaksAtCrLfLfOrCr) {
         {"a\n\rb", {"a", "", "b"}},
     };
     for (const Separacao& caso : casos)
-        EXPECT_THAT(separarLinhas(caso.conteudo), ElementsAreArray(caso.linhas))
+        EXPECT_THAT(splitLines(caso.conteudo), ElementsAreArray(caso.linhas))
             << ::testing::PrintToString(caso.conteudo);
 }
 
@@ -58,11 +58,11 @@ TEST(LerLinhas, TheLinesDoNotDependOnWhereTheReadsOfTheFileEnd) {
         (std::filesystem::temp_directory_path() / ("varno_linhas_" + std::to_string(::getpid()))).string();
     std::ofstream(caminho, std::ios::binary) << conteudo;
 
-    const std::vector<std::size_t> lidas = comprimentos(lerLinhas(caminho, LimitesLeitura{}));
+    const std::vector<std::size_t> lidas = comprimentos(readLines(caminho, ReadLimits{}));
     std::filesystem::remove(caminho);
 
     EXPECT_THAT(lidas, SizeIs(quebras + 1));
-    EXPECT_EQ(lidas, comprimentos(separarLinhas(conteudo)));
+    EXPECT_EQ(lidas, comprimentos(splitLines(conteudo)));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "boleto/cnab/verificacao_arquivo.h"
+#include "boleto/cnab/file_check.h"
 
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/registro_retorno.h"
+#include "boleto/cnab/file_error.h"
+#include "boleto/cnab/return_record.h"
 #include "boleto/engine/formatting.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ void conferirContagem(std::vector<ProblemaRegistro>& problemas, const std::strin
                       std::size_t primeira, std::size_t largura, std::string_view oQue, std::string_view onde,
                       std::size_t esperado) {
     const std::string_view campo = posicoes(trailer, primeira, largura);
-    if (aparar(campo).empty())
+    if (stripBlanks(campo).empty())
         return;
     if (somenteDigitos(campo) && std::stoull(std::string(campo)) == esperado)
         return;
@@ -111,7 +111,7 @@ char tipoRegistro240(std::string_view registro) {
 
 std::size_t linhasComConteudo(const std::vector<std::string>& linhas) {
     std::size_t total = linhas.size();
-    while (total > 0 && aparar(linhas[total - 1]).empty())
+    while (total > 0 && stripBlanks(linhas[total - 1]).empty())
         --total;
     return total;
 }

@@ -1,6 +1,6 @@
-#include "boleto/cnab/registro_remessa.h"
+#include "boleto/cnab/remittance_record.h"
 
-#include "boleto/cnab/fontes_remessa.h"
+#include "boleto/cnab/remittance_sources.h"
 
 #include "boleto/engine/errors.h"
 #include "boleto/engine/formatting.h"

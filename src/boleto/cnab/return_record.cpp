@@ -1,7 +1,7 @@
-#include "boleto/cnab/registro_retorno.h"
+#include "boleto/cnab/return_record.h"
 
-#include "boleto/cnab/erro_arquivo.h"
-#include "boleto/cnab/verificacao_arquivo.h"
+#include "boleto/cnab/file_check.h"
+#include "boleto/cnab/file_error.h"
 #include "boleto/engine/formatting.h"
 
 #include <algorithm>
@@ -69,20 +69,20 @@ std::string FatiaRegistro::texto() const {
 
 // Blanks and control characters are single bytes that stay as they are in UTF-8, so trimming the raw
 // characters trims the text.
-std::string FatiaRegistro::aparado() const {
-    return textoDe(aparar(bruto_));
+std::string FatiaRegistro::trimmed() const {
+    return textoDe(stripBlanks(bruto_));
 }
 
 Currency FatiaRegistro::valor() const {
     std::int64_t centavos = 0;
-    if (!lerDigitos(aparar(bruto_), centavos))
+    if (!lerDigitos(stripBlanks(bruto_), centavos))
         recusar("um valor válido");
     return Currency::fromCents(centavos);
 }
 
 int FatiaRegistro::inteiro() const {
     std::int64_t numero = 0;
-    if (!lerDigitos(aparar(bruto_), numero) || numero > 999999999)
+    if (!lerDigitos(stripBlanks(bruto_), numero) || numero > 999999999)
         recusar("um número válido");
     return static_cast<int>(numero);
 }

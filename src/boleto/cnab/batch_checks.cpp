@@ -1,4 +1,4 @@
-#include "boleto/cnab/verificacoes.h"
+#include "boleto/cnab/batch_checks.h"
 
 #include "boleto/engine/errors.h"
 #include "boleto/engine/formatting.h"
