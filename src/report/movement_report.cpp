@@ -1,7 +1,6 @@
 #include "report/movement_report.h"
 
 #include "data/shared_routines.h"
-#include "forms/export/spreadsheet_export.h"
 #include "platform/db/format_settings.h"
 #include "report/movement_query.h"
 #include "report/report_layouts.h"
@@ -85,6 +84,9 @@ struct MovementReport::LayoutNames {
 MovementReport::MovementReport() : m_pipeline(m_movements, QStringLiteral("Relatorio")) {
     m_movements.setDatabaseName("Data_Base");
     m_movements.setSql(movementQueryLines());
+    // Rows flow from the server to the layout or the spreadsheet and are not kept: a run reads them
+    // once, and a run again opens the query again.
+    m_movements.setUnidirectional(true);
     m_movements.beforeOpen = [this](db::Query& query) {
         bindMovementFilters(query, m_filters, m_descriptions.bankAccount.key);
     };
@@ -152,10 +154,10 @@ void MovementReport::writePdf(const MovementFilters& filters, const QString& fil
     });
 }
 
-void MovementReport::writeSpreadsheet(const MovementFilters& filters, const QString& fileName) {
+SpreadsheetSummary MovementReport::writeSpreadsheet(const MovementFilters& filters, const QString& fileName) {
     const ClosedOnReturn closed{m_movements};
     openMovements(filters);
-    exportToSpreadsheet(m_movements, fileName.toStdString());
+    return exportToSpreadsheet(m_movements, fileName.toStdString());
 }
 
 void MovementReport::fillHeader(bands::Report& layout, const LayoutNames& names) {

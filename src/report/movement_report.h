@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/query_pipeline.h"
+#include "forms/export/spreadsheet_export.h"
 #include "platform/bands/report.h"
 #include "platform/db/query.h"
 #include "report/filter_check.h"
@@ -38,8 +39,8 @@ public:
     // closed however the run ends.
     void run(const MovementFilters& filters, const std::function<void(bands::Report&)>& output);
     void writePdf(const MovementFilters& filters, const QString& fileName);
-    // The rows of the same run, written to a spreadsheet instead of laid out.
-    void writeSpreadsheet(const MovementFilters& filters, const QString& fileName);
+    // The rows of the same run, written to a spreadsheet instead of laid out; what was written.
+    SpreadsheetSummary writeSpreadsheet(const MovementFilters& filters, const QString& fileName);
 
     // Called after each page a run lays out.
     void setProgressHandler(std::function<void(const RunProgress&)> handler) {

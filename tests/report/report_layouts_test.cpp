@@ -58,10 +58,11 @@ TEST_P(ReportLayouts, PrintEveryAmountWholeInsideItsBox) {
     const QRegularExpression amountPattern(QStringLiteral(R"(^\(?[0-9.]+,[0-9]{2}\)?$)"));
     int widest = 0;
     for (int page = 0; page < document.pageCount(); ++page) {
-        for (const bands::DisplayItem& item : document.page(page).items) {
+        const bands::DisplayPage& display = document.page(page);
+        for (const bands::DisplayItem& item : display.items) {
             if (item.kind != bands::ItemKind::Text)
                 continue;
-            const QString text = document.text(item).toString();
+            const QString text = display.text(item).toString();
             if (!amountPattern.match(text).hasMatch())
                 continue;
             widest += text == WidestAmountText ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "report/movement_report.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 
 #include <gmock/gmock.h>
 
@@ -269,6 +270,57 @@ TEST_F(ReportPdfTest, ARunCreatesNoWindowAndReportsItsProgress) {
 }
 
 // Filters the report refuses, each with the window's own message, and nothing written.
+// The text of each page of a PDF, with the moment of printing blanked out.
+std::vector<std::string> pageTexts(const std::string& text) {
+    static const std::regex printedAt(R"(Emissão(:?) \d\d/\d\d/\d{4} \d\d:\d\d(:\d\d)?)");
+    std::vector<std::string> pages;
+    std::istringstream in(text);
+    for (std::string page; std::getline(in, page, '\f');)
+        pages.push_back(std::regex_replace(page, printedAt, "Emissão$1 <data>"));
+    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos)
+        pages.pop_back();
+    return pages;
+}
+
+std::vector<std::string> linesOf(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Pages are written as they are laid out: the report reads, page for page, as the whole-document writer
+// printed it before (the digests of each page's text in tests/report/pages, from the demo database of
+// 3,000 movements over its whole period).
+TEST_F(ReportPdfTest, StreamedPagesReadAsBefore) {
+    struct Run {
+        const char* digests;
+        MovementDisplay display;
+    };
+    const Run runs[] = {{"portrait.sha1", {}},
+                        {"landscape-cost-objects.sha1", {.accountBreak = false, .costObjectBreak = true}}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.digests);
+        filters.company = 0;
+        filters.start = day("01/12/2024");
+        filters.end = day("31/01/2026");
+        filters.cutOff = day("31/01/2026");
+        filters.display = run.display;
+        const std::vector<std::string> pages = pageTexts(print("paginas.pdf"));
+        const std::vector<std::string> expected =
+            linesOf(std::string(VARNO_REPORT_PAGES_DIR) + "/" + run.digests);
+        ASSERT_EQ(pages.size(), expected.size());
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            const QByteArray digest =
+                QCryptographicHash::hash(QByteArray::fromStdString(pages[page]), QCryptographicHash::Sha1)
+                    .toHex();
+            ASSERT_EQ(digest.toStdString(), expected[page]) << "page " << page + 1 << " now reads:\n"
+                                                            << pages[page];
+        }
+    }
+}
+
 TEST_F(ReportPdfTest, RefusedFiltersWriteNothing) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "deployment.h"
 #include "forms/error/erro.h"
+#include "forms/export/spreadsheet_writer.h"
 #include "host_connection.h"
 #include "report/movement_report.h"
 #include "report_options.h"
@@ -66,8 +67,18 @@ int runReportCommand(Arguments& arguments, int argc, char** argv) {
             std::printf("report written to %s\n", request.pdf->c_str());
         }
         if (request.xlsx) {
-            report.writeSpreadsheet(request.filters, QString::fromStdString(*request.xlsx));
-            std::printf("movement rows written to %s\n", request.xlsx->c_str());
+            const SpreadsheetSummary written =
+                report.writeSpreadsheet(request.filters, QString::fromStdString(*request.xlsx));
+            if (written.sheets > 1)
+                std::printf(
+                    "%lld movement rows written to %s on %d worksheets (\"%s\" to \"%s\"): a worksheet "
+                    "holds %u rows under its header\n",
+                    static_cast<long long>(written.rows), request.xlsx->c_str(), written.sheets,
+                    kExportSheetName.c_str(), exportSheetName(written.sheets).c_str(),
+                    SpreadsheetWriter::kMaxRows - 1);
+            else
+                std::printf("%lld movement rows written to %s\n", static_cast<long long>(written.rows),
+                            request.xlsx->c_str());
         }
     } catch (const std::exception& error) {
         if (progress)

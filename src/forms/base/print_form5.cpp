@@ -44,9 +44,14 @@ bool maySaveOver(const QString& caminho) {
                ui::MsgDlgType::Warning, {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No}) == ui::MsgDlgBtn::Yes;
 }
 
-void reportExported() {
-    ui::messageDlg(QStringLiteral("Relatório exportado com sucesso"), ui::MsgDlgType::Information,
-                   {ui::MsgDlgBtn::OK});
+// `notice`, when there is one, follows on a line of its own (rows spread over several worksheets).
+QString withNotice(const QString& message, const std::string& notice) {
+    return notice.empty() ? message : message + QStringLiteral("\r\n") + QString::fromStdString(notice);
+}
+
+void reportExported(const std::string& notice = {}) {
+    ui::messageDlg(withNotice(QStringLiteral("Relatório exportado com sucesso"), notice),
+                   ui::MsgDlgType::Information, {ui::MsgDlgBtn::OK});
 }
 
 } // namespace
@@ -163,11 +168,13 @@ void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, bands::Report& pp
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
     try {
-        varno::exportToSpreadsheet(Q_Registro, caminho.toStdString());
-        const auto answer =
-            ui::messageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                           QStringLiteral(".:: Processo Concluído ::."), ui::MsgDlgType::Confirmation,
-                           {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No});
+        const varno::SpreadsheetSummary written =
+            varno::exportToSpreadsheet(Q_Registro, caminho.toStdString());
+        const auto answer = ui::messageBox(
+            withNotice(QStringLiteral("Exportação concluída! "), varno::sheetsNotice(written)) +
+                QStringLiteral("\r\nDeseja visualizar a planilha?"),
+            QStringLiteral(".:: Processo Concluído ::."), ui::MsgDlgType::Confirmation,
+            {ui::MsgDlgBtn::Yes, ui::MsgDlgBtn::No});
         if (answer == ui::MsgDlgBtn::Yes)
             AbrePlanilha(caminho);
     } catch (const std::exception&) {
@@ -199,9 +206,10 @@ void TF_Print_Form5::exportar_pdf(bands::Report& ppRelatorio, const QString& cam
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
     if (!maySaveOver(caminho))
         return;
+    varno::SpreadsheetSummary written;
     {
         ui::HourglassCursor hourglass;
-        varno::exportTextsToSpreadsheet(Q_Registro, caminho.toStdString(), NumeroTotalColunas);
+        written = varno::exportTextsToSpreadsheet(Q_Registro, caminho.toStdString(), NumeroTotalColunas);
     }
-    reportExported();
+    reportExported(varno::sheetsNotice(written));
 }

@@ -3,6 +3,8 @@
 #include "platform/bands/report_error.h"
 #include "platform/ui/day_count.h"
 
+#include <cmath>
+
 namespace varno {
 
 namespace {
@@ -13,7 +15,12 @@ QVariant qtValue(const db::Field& field) {
         return {};
     switch (value.type()) {
     case db::VarType::Date: {
-        const QDateTime dateTime = ui::dateTimeOfDayCount(value.toDate());
+        // A whole day count is a calendar date: no local time to work out (which costs a time-zone
+        // look-up per value).
+        const double days = value.toDate();
+        if (days == std::floor(days))
+            return ui::kDayCountZero.addDays(qint64(days));
+        const QDateTime dateTime = ui::dateTimeOfDayCount(days);
         if (dateTime.time() == QTime(0, 0))
             return dateTime.date();
         return dateTime;
@@ -56,9 +63,10 @@ bool TQueryPipeline::eof() const {
 }
 
 const db::Field& TQueryPipeline::field(const QString& name) const {
-    const QString key = name.toUpper();
-    auto found = m_fieldIndex.constFind(key);
+    // Looked up by the name as the report spells it, so that a row's values cost no case folding.
+    auto found = m_fieldIndex.constFind(name);
     if (found == m_fieldIndex.constEnd()) {
+        const QString key = name.toUpper();
         const auto& fields = m_query.fields();
         int index = -1;
         for (std::size_t i = 0; i < fields.size(); ++i)
@@ -66,7 +74,7 @@ const db::Field& TQueryPipeline::field(const QString& name) const {
                 index = int(i);
         if (index < 0)
             throw bands::ReportError(QStringLiteral("Campo %1 não encontrado em %2").arg(name, m_userName));
-        found = m_fieldIndex.insert(key, index);
+        found = m_fieldIndex.insert(name, index);
     }
     return m_query.fields()[std::size_t(*found)];
 }

@@ -28,7 +28,7 @@ private:
 
     db::Query& m_query;
     QString m_userName;
-    mutable QHash<QString, int> m_fieldIndex; // upper-case name to column, for the open query
+    mutable QHash<QString, int> m_fieldIndex; // name as asked for to column, for the open query
     qint64 m_rowsRead = 0;
 };
 

@@ -13,10 +13,40 @@ namespace {
 // A new worksheet's column width, in characters.
 constexpr double kDefaultColumnWidth = 8.43;
 
-void writeHeader(SpreadsheetWriter& sheet, const std::vector<db::Field>& fields, std::size_t columns) {
-    for (std::size_t column = 0; column < columns; ++column)
-        sheet.writeText(0, std::uint16_t(column), fields[column].fieldName());
-}
+// The rows of an export, worksheet after worksheet: each worksheet starts with the header row of the
+// field names, and a full one is followed by the next.
+class SheetRows {
+public:
+    SheetRows(SpreadsheetWriter& sheet, const std::vector<db::Field>& fields, std::size_t columns)
+        : m_sheet(sheet), m_fields(fields), m_columns(columns) {
+        writeHeader();
+    }
+
+    // The worksheet row of the next record.
+    std::uint32_t next() {
+        if (m_row == SpreadsheetWriter::kMaxRows) {
+            m_sheet.addSheet(exportSheetName(m_sheet.sheetCount() + 1));
+            writeHeader();
+        }
+        ++m_records;
+        return m_row++;
+    }
+
+    SpreadsheetSummary summary() const { return {m_records, m_sheet.sheetCount()}; }
+
+private:
+    void writeHeader() {
+        for (std::size_t column = 0; column < m_columns; ++column)
+            m_sheet.writeText(0, std::uint16_t(column), m_fields[column].fieldName());
+        m_row = 1;
+    }
+
+    SpreadsheetWriter& m_sheet;
+    const std::vector<db::Field>& m_fields;
+    std::size_t m_columns;
+    std::uint32_t m_row = 1;
+    std::int64_t m_records = 0;
+};
 
 void writeByType(SpreadsheetWriter& sheet, std::uint32_t row, std::uint16_t column, const db::Field& field) {
     switch (field.dataType()) {
@@ -49,23 +79,38 @@ std::size_t characterCount(const std::string& text) {
 
 } // namespace
 
-void exportToSpreadsheet(db::Query& query, const std::string& path) {
+std::string exportSheetName(int sheet) {
+    return sheet <= 1 ? kExportSheetName : kExportSheetName + " (" + std::to_string(sheet) + ")";
+}
+
+std::string sheetsNotice(const SpreadsheetSummary& summary) {
+    if (summary.sheets <= 1)
+        return {};
+    return "As " + std::to_string(summary.rows) + " linhas ocupam " + std::to_string(summary.sheets) +
+           " planilhas (\"" + kExportSheetName + "\" a \"" + exportSheetName(summary.sheets) +
+           "\"): uma planilha comporta " + std::to_string(SpreadsheetWriter::kMaxRows - 1) +
+           " linhas abaixo do cabeçalho.";
+}
+
+SpreadsheetSummary exportToSpreadsheet(db::Query& query, const std::string& path) {
     SpreadsheetWriter sheet(path, kExportSheetName);
     const std::size_t columns = query.fields().size();
-    writeHeader(sheet, query.fields(), columns);
+    SheetRows rows(sheet, query.fields(), columns);
     query.first();
-    for (std::uint32_t row = 1; !query.eof(); query.next(), ++row) {
+    for (; !query.eof(); query.next()) {
+        const std::uint32_t row = rows.next();
         for (std::size_t column = 0; column < columns; ++column)
             writeByType(sheet, row, std::uint16_t(column), query.fields()[column]);
     }
     sheet.save();
+    return rows.summary();
 }
 
-void exportTextsToSpreadsheet(db::Query& query, const std::string& path, int columnCount) {
+SpreadsheetSummary exportTextsToSpreadsheet(db::Query& query, const std::string& path, int columnCount) {
     SpreadsheetWriter sheet(path, kExportSheetName);
     const std::size_t columns =
         columnCount > 0 ? std::min(std::size_t(columnCount), query.fields().size()) : query.fields().size();
-    writeHeader(sheet, query.fields(), columns);
+    SheetRows rows(sheet, query.fields(), columns);
 
     std::vector<double> widths(columns, kDefaultColumnWidth);
     for (std::size_t column = 0; column < columns; ++column) {
@@ -74,7 +119,8 @@ void exportTextsToSpreadsheet(db::Query& query, const std::string& path, int col
             widths[column] = header + 3;
     }
     query.first();
-    for (std::uint32_t row = 1; !query.eof(); query.next(), ++row) {
+    for (; !query.eof(); query.next()) {
+        const std::uint32_t row = rows.next();
         for (std::size_t column = 0; column < columns; ++column) {
             const db::Field& field = query.fields()[column];
             const std::string text = field.asString();
@@ -87,6 +133,7 @@ void exportTextsToSpreadsheet(db::Query& query, const std::string& path, int col
     for (std::size_t column = 0; column < columns; ++column)
         sheet.setColumnWidth(std::uint16_t(column), widths[column]);
     sheet.save();
+    return rows.summary();
 }
 
 } // namespace varno

@@ -37,15 +37,27 @@ SpreadsheetWriter::SpreadsheetWriter(std::string path, const std::string& sheetN
     m_workbook = workbook_new_opt(m_partialPath.c_str(), &options);
     if (!m_workbook)
         throw std::runtime_error("cannot create the workbook " + m_path);
-    m_sheet = workbook_add_worksheet(m_workbook, sheetName.c_str());
     m_dateTime = workbook_add_format(m_workbook);
-    if (!m_sheet || !m_dateTime) {
+    try {
+        if (!m_dateTime)
+            throw std::runtime_error("cannot create the workbook " + m_path +
+                                     ": its date format cannot be added");
+        addSheet(sheetName);
+    } catch (...) {
         closeWorkbook();
         std::remove(m_partialPath.c_str());
-        throw std::runtime_error("cannot create the workbook " + m_path + ": the worksheet \"" + sheetName +
-                                 "\" cannot be added");
+        throw;
     }
     format_set_num_format(m_dateTime, "dd/mm/yyyy hh:mm:ss");
+}
+
+void SpreadsheetWriter::addSheet(const std::string& sheetName) {
+    lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, sheetName.c_str());
+    if (!sheet)
+        throw std::runtime_error("cannot write the workbook " + m_path + ": the worksheet \"" + sheetName +
+                                 "\" cannot be added");
+    m_sheet = sheet;
+    ++m_sheetCount;
 }
 
 SpreadsheetWriter::~SpreadsheetWriter() {
@@ -63,10 +75,10 @@ void SpreadsheetWriter::check(int result, std::uint32_t row, std::uint16_t colum
     if (result == LXW_NO_ERROR)
         return;
     if (row >= kMaxRows)
-        throw std::runtime_error("cannot write the workbook " + m_path + ": a worksheet holds " +
-                                 std::to_string(kMaxRows - 1) +
-                                 " rows under its header and the export has more; narrow the report's "
-                                 "filters and export again. Nothing was written");
+        throw std::runtime_error("cannot write the workbook " + m_path + ": row " + std::to_string(row + 1) +
+                                 " is past the " + std::to_string(kMaxRows) +
+                                 " rows a worksheet holds; rows past them go on a further worksheet. "
+                                 "Nothing was written");
     throw std::runtime_error("cannot write the workbook " + m_path + ": cell at row " +
                              std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ": " +
                              lxw_strerror(static_cast<lxw_error>(result)) + ". Nothing was written");
@@ -85,7 +97,10 @@ void SpreadsheetWriter::writeDateTime(std::uint32_t row, std::uint16_t column, d
 }
 
 void SpreadsheetWriter::setColumnWidth(std::uint16_t column, double width) {
-    check(worksheet_set_column(m_sheet, column, column, width, nullptr), 0, column);
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, m_workbook) {
+        check(worksheet_set_column(sheet, column, column, width, nullptr), 0, column);
+    }
 }
 
 void SpreadsheetWriter::save() {

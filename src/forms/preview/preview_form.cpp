@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -101,9 +102,19 @@ TF_Preview::TF_Preview(QWidget* parent) : forms::TForm(parent) {
     QPalette black = L_Status->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(black);
+    m_stopButton = new QToolButton(Panel1);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setText(QStringLiteral("Interromper"));
+    m_stopButton->setToolTip(
+        QStringLiteral("Parar de processar o relatório e ficar com as páginas já prontas"));
+    m_stopButton->setAutoRaise(true);
+    m_stopButton->setFixedHeight(15);
+    m_stopButton->setVisible(false);
     auto* statusLayout = new QHBoxLayout(Panel1);
     statusLayout->setContentsMargins(4, 0, 4, 0);
     statusLayout->addWidget(L_Status);
+    statusLayout->addStretch(1);
+    statusLayout->addWidget(m_stopButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,6 +233,7 @@ void TF_Preview::BindHandlers() {
     bindHandler(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
     bindHandler(ppViewer1, &bands::Viewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
     bindHandler(ppViewer1, &bands::Viewer::statusChanged, this, [this] { ppViewer1StatusChange(ppViewer1); });
+    bindHandler(m_stopButton, &QAbstractButton::clicked, this, [this] { ppViewer1->stopProduction(); });
     // A failure while later pages are produced in the background goes to the module's error handling.
     connect(ppViewer1, &bands::Viewer::productionFailed, this, [this](const QString& message) {
         ui::HandlerDispatch::HandleException(ppViewer1, std::make_exception_ptr(bands::ReportError(message)));
@@ -362,6 +374,7 @@ void TF_Preview::ppViewer1PageChange(QObject* Sender) {
 
 void TF_Preview::ppViewer1StatusChange(QObject* Sender) {
     L_Status->setText(ppViewer1->status());
+    m_stopButton->setVisible(ppViewer1->isProducing());
 }
 
 void TF_Preview::B_ImprimeClick(QObject* Sender) {

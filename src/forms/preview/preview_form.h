@@ -8,6 +8,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QToolButton;
 class TNumEdit;
 
 namespace bands {
@@ -88,6 +89,8 @@ private:
     bool IsMenuShortcut(const QKeyEvent& key) const;
 
     bool m_executed = false;
+    // Shown while pages are still being laid out: stops the run and keeps the pages made so far.
+    QToolButton* m_stopButton = nullptr;
 };
 
 // The module-wide reference to the preview window while one is open.

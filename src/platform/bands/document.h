@@ -9,14 +9,16 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace bands {
+
+class PageFile;
 
 enum class Align : std::uint8_t { Left, Right, Center };
 
@@ -37,7 +39,7 @@ inline bool isClipped(std::uint8_t flags, double textWidth, double boxWidth) {
 }
 
 // One drawing instruction of a page, positioned in millimetres from the paper's top-left corner.
-// Text: `ref`/`length` locate the characters in the document's string pool, `extra` is the text width,
+// Text: `ref`/`length` locate the characters in the page's texts, `extra` is the text width,
 // x/y/w/h the box it is aligned in (and clipped to when wider, unless it may overflow); `flags` holds the
 // alignment and kTextOverflows. Line: from (x, y) to (x + w, y + h),
 // `extra` the pen width. Rect: `extra` the outline width (0 for none). Image: `ref` the image index.
@@ -60,35 +62,39 @@ struct Style {
     auto key() const { return std::tuple(font, colour, fill); }
 };
 
-// Texts of a document stored once each in stable blocks; a text is found again by its content.
-class StringPool {
-public:
-    struct Ref {
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-    Ref intern(QStringView text);
-    QStringView view(std::uint32_t offset, std::uint32_t length) const;
-    std::size_t bytesUsed() const;
-
-private:
-    static constexpr std::uint32_t kBlockBits = 16;
-    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    std::uint32_t m_used = kBlockSize;
-    std::unordered_map<std::u16string_view, std::uint32_t> m_index;
-};
-
+// One page as a display list. The characters of its texts are stored one after another in `texts`; a text
+// item's `ref` and `length` locate its own. A page owns its texts, so that it can be written out and
+// forgotten without touching the others.
 struct DisplayPage {
     std::vector<DisplayItem> items;
+    std::u16string texts;
+
+    QStringView text(const DisplayItem& item) const {
+        return QStringView(texts.data() + item.ref, qsizetype(item.length));
+    }
+    // Appends `item`, taken from `from`, with its text copied into this page.
+    void append(const DisplayItem& item, const DisplayPage& from);
+    // The page as bytes, and back: how a document keeps pages out of memory.
+    QByteArray toBytes() const;
+    static DisplayPage fromBytes(const QByteArray& bytes);
 };
 
-// The pages of one run of a report as display lists, with the fonts, styles, texts and images they share.
+// Receives each page of a document as it is completed: its index (from 0) and its display list.
+using PageSink = std::function<void(int index, const DisplayPage& page)>;
+
+// The pages of one run of a report as display lists, with the fonts, styles and images they share.
 // Pages are appended while the report is produced; `isComplete` tells when the last one is in.
+//
+// Where the pages go once made: kept in memory (the default, for short documents), kept compressed in a
+// temporary file and read back one at a time (keepPagesInFile, for documents of any length that are
+// read again, as on screen), or handed to a sink and forgotten (setPageSink, for output written as the
+// pages come).
 class Document {
 public:
     Document(QSizeF paperMm, QPageLayout::Orientation orientation, QString title);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     QSizeF paperSize() const { return m_paper; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
@@ -102,12 +108,17 @@ public:
     std::uint32_t imageId(const QImage& image);
     const QImage& image(std::uint32_t id) const { return m_images[id]; }
     std::size_t imageCount() const { return m_images.size(); }
-    StringPool& strings() { return m_strings; }
-    QStringView text(const DisplayItem& item) const { return m_strings.view(item.ref, item.length); }
+
+    // Pages from now on are kept compressed in a temporary file; ReportError when it cannot be created.
+    void keepPagesInFile();
+    // Pages from now on go to `sink` as they are added and are not kept.
+    void setPageSink(PageSink sink);
 
     void addPage(DisplayPage page);
-    int pageCount() const { return int(m_pages.size()); }
-    const DisplayPage& page(int index) const { return m_pages[std::size_t(index)]; }
+    int pageCount() const { return m_pageCount; }
+    // A kept page. The reference stays valid until the next call of page(); ReportError for a page
+    // handed to a sink or one that cannot be read back.
+    const DisplayPage& page(int index) const;
     bool isComplete() const { return m_complete; }
     void markComplete() { m_complete = true; }
 
@@ -124,8 +135,10 @@ private:
     std::vector<Style> m_styles;
     std::map<std::tuple<std::uint16_t, QRgb, QRgb>, std::uint16_t> m_styleIndex;
     std::vector<QImage> m_images;
-    StringPool m_strings;
     std::vector<DisplayPage> m_pages;
+    std::unique_ptr<PageFile> m_pageFile;
+    PageSink m_sink;
+    int m_pageCount = 0;
     bool m_complete = false;
 };
 

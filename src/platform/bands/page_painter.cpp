@@ -109,11 +109,12 @@ void PagePainter::flushRuns() {
 void PagePainter::paint(int pageIndex, QPointF origin) {
     m_origin = origin;
     m_painter.save();
-    for (const DisplayItem& item : m_document.page(pageIndex).items) {
+    const DisplayPage& page = m_document.page(pageIndex);
+    for (const DisplayItem& item : page.items) {
         const Style& style = m_document.style(item.style);
         switch (item.kind) {
         case ItemKind::Text:
-            drawText(item, m_document.text(item));
+            drawText(item, page.text(item));
             break;
         case ItemKind::PageText: {
             const QString text = m_document.pageText(PageText(item.ref), pageIndex);

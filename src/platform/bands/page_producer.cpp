@@ -211,6 +211,10 @@ void PageProducer::placeAcrossPages(const Band& band, double height) {
     DisplayPage whole;
     drawBand(band, 0, whole);
     std::vector<DisplayItem> rest = std::move(whole.items);
+    const auto keep = [&](const DisplayItem& item, double top) {
+        m_building.append(item, whole);
+        m_building.items.back().y = float(top);
+    };
     double pageStart = 0; // where, in the band, the current page's part begins
     for (;;) {
         const double room = m_bodyBottom - m_y;
@@ -218,17 +222,17 @@ void PageProducer::placeAcrossPages(const Band& band, double height) {
         for (const DisplayItem& item : rest) {
             const double top = item.y - pageStart;
             const bool fits = item.kind == ItemKind::Text ? top + item.h <= room + kTolerance : top < room;
-            (fits ? m_building.items : later).push_back(item);
             if (fits)
-                m_building.items.back().y = float(m_y + top);
+                keep(item, m_y + top);
+            else
+                later.push_back(item);
         }
         if (later.size() == rest.size()) {
             // Not even the first line fits on an empty page: it goes in anyway, so that the band advances.
             const auto first =
                 std::min_element(later.begin(), later.end(),
                                  [](const DisplayItem& a, const DisplayItem& b) { return a.y < b.y; });
-            m_building.items.push_back(*first);
-            m_building.items.back().y = float(m_y);
+            keep(*first, m_y);
             later.erase(first);
         }
         if (later.empty())

@@ -23,9 +23,10 @@ void PageWriter::text(const FontSpec& font, QColor colour, Align align, bool ove
         return;
     const std::uint16_t fontId = m_document.fontId(font);
     const double width = m_document.font(fontId).width(text);
-    const StringPool::Ref stored = m_document.strings().intern(text);
-    append(ItemKind::Text, textFlags(align, overflows), Style{fontId, colour.rgba(), 0}, stored.offset,
-           stored.length, box, width);
+    const auto offset = std::uint32_t(m_page.texts.size());
+    m_page.texts.append(reinterpret_cast<const char16_t*>(text.data()), std::size_t(text.size()));
+    append(ItemKind::Text, textFlags(align, overflows), Style{fontId, colour.rgba(), 0}, offset,
+           std::uint32_t(text.size()), box, width);
 }
 
 void PageWriter::pageText(const FontSpec& font, QColor colour, Align align, bool overflows, const QRectF& box,

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -24,19 +25,50 @@ namespace {
 
 // --- numbers and bytes ---------------------------------------------------------------------------
 
-void appendNumber(QByteArray& out, double value) {
-    char buffer[32];
+void appendLargeNumber(QByteArray& out, double value) {
+    char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::round(value * 100) / 100,
                                       std::chars_format::fixed, 2);
+    if (result.ec != std::errc()) {
+        out.append('0');
+        return;
+    }
     const char* end = result.ptr;
     while (end > buffer && end[-1] == '0')
         --end;
     if (end > buffer && end[-1] == '.')
         --end;
-    if (end == buffer || (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0'))
-        out.append('0');
-    else
-        out.append(buffer, end - buffer);
+    out.append(buffer, end - buffer);
+}
+
+// A number with at most two decimals and no trailing zeros ("12.5", "-3", "0"), written from its
+// hundredths as an integer: positions and sizes are all the content streams hold besides text.
+void appendNumber(QByteArray& out, double value) {
+    const double hundredths = std::round(value * 100);
+    if (!(std::fabs(hundredths) < 9e15)) {
+        appendLargeNumber(out, value);
+        return;
+    }
+    const bool negative = hundredths < 0;
+    auto magnitude = static_cast<unsigned long long>(std::fabs(hundredths));
+    char buffer[32];
+    char* const end = buffer + sizeof buffer;
+    char* at = end;
+    const unsigned fraction = unsigned(magnitude % 100);
+    magnitude /= 100;
+    if (fraction % 10 != 0)
+        *--at = char('0' + fraction % 10);
+    if (fraction != 0) {
+        *--at = char('0' + fraction / 10);
+        *--at = '.';
+    }
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--at = '-';
+    out.append(at, end - at);
 }
 
 QByteArray& operator<<(QByteArray& out, double value) {
@@ -56,10 +88,18 @@ QByteArray& operator<<(QByteArray& out, int value) {
     return out.append(QByteArray::number(value));
 }
 
-void appendHex16(QByteArray& out, unsigned value) {
+// Four hexadecimal digits at `out`.
+void writeHex16(char* out, unsigned value) {
     static const char digits[] = "0123456789ABCDEF";
-    const char hex[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
-                         digits[value & 15]};
+    out[0] = digits[(value >> 12) & 15];
+    out[1] = digits[(value >> 8) & 15];
+    out[2] = digits[(value >> 4) & 15];
+    out[3] = digits[value & 15];
+}
+
+void appendHex16(QByteArray& out, unsigned value) {
+    char hex[4];
+    writeHex16(hex, value);
     out.append(hex, 4);
 }
 
@@ -105,6 +145,17 @@ quint32 read32(const QByteArray& table, int offset) {
 // The glyphs of one font that the pages use, and what they stand for.
 struct FontUse {
     std::map<quint32, char16_t> glyphs;
+    std::vector<bool> seen; // by glyph: a quick test before the map
+
+    // The first character a glyph was drawn for is the one it stands for.
+    void add(quint32 glyph, char16_t unicode) {
+        if (glyph < seen.size() && seen[glyph])
+            return;
+        if (glyph >= seen.size())
+            seen.resize(glyph + 1);
+        seen[glyph] = true;
+        glyphs.emplace(glyph, unicode);
+    }
 };
 
 // A TrueType font reduced to the glyphs in use (keeping their numbers), ready to embed.
@@ -320,35 +371,49 @@ QByteArray colour(QRgb rgb, const char* op) {
     return out;
 }
 
-// The document's fonts by face: sizes of one face share one embedded font.
-struct Faces {
-    explicit Faces(const Document& document) {
-        for (std::uint16_t id = 0; id < document.fontCount(); ++id) {
-            const FontSpec& fontSpec = document.font(id).fontSpec();
-            const auto key = std::tuple(fontSpec.family, fontSpec.bold, fontSpec.italic);
-            const auto [found, added] = index.try_emplace(key, int(representative.size()));
-            if (added)
-                representative.push_back(id);
-            faceOf.push_back(found->second);
-        }
-        uses.resize(representative.size());
-    }
+// The document's fonts by face: sizes of one face share one embedded font. Fonts join as the pages
+// bring them in.
+class Faces {
+public:
+    explicit Faces(const Document& document) : m_document(document) {}
 
-    std::map<std::tuple<QString, bool, bool>, int> index;
-    std::vector<std::uint16_t> representative;
-    std::vector<int> faceOf;
-    std::vector<FontUse> uses;
+    int faceOf(std::uint16_t fontId) {
+        while (m_faceOf.size() <= fontId) {
+            const FontSpec& fontSpec = m_document.font(std::uint16_t(m_faceOf.size())).fontSpec();
+            const auto key = std::tuple(fontSpec.family, fontSpec.bold, fontSpec.italic);
+            const auto [found, added] = m_index.try_emplace(key, int(m_representative.size()));
+            if (added) {
+                m_representative.push_back(std::uint16_t(m_faceOf.size()));
+                m_uses.emplace_back();
+            }
+            m_faceOf.push_back(found->second);
+        }
+        return m_faceOf[fontId];
+    }
+    FontUse& use(std::uint16_t fontId) { return m_uses[std::size_t(faceOf(fontId))]; }
+    std::size_t count() const { return m_representative.size(); }
+    const FontMetrics& font(std::size_t face) const { return m_document.font(m_representative[face]); }
+    const FontUse& faceUse(std::size_t face) const { return m_uses[face]; }
+
+private:
+    const Document& m_document;
+    std::map<std::tuple<QString, bool, bool>, int> m_index;
+    std::vector<std::uint16_t> m_representative;
+    std::vector<int> m_faceOf;
+    std::vector<FontUse> m_uses;
 };
 
-// Writes the content of one page, in points from the bottom-left corner.
+// Writes the content of one page, in points from the bottom-left corner. While the page count is not
+// known, "Página N de M" texts are left out and kept in `countedLater` for a content stream of their own.
 class PageContent {
 public:
-    PageContent(const Document& document, int pageIndex, Faces& faces)
-        : m_document(document), m_page(pageIndex), m_faces(faces),
+    PageContent(const Document& document, const DisplayPage& page, int pageIndex, Faces& faces,
+                bool countKnown)
+        : m_document(document), m_display(page), m_page(pageIndex), m_faces(faces), m_countKnown(countKnown),
           m_height(mmToPoints(document.paperSize().height())) {}
 
     QByteArray build() {
-        const auto& items = m_document.page(m_page).items;
+        const auto& items = m_display.items;
         for (const DisplayItem& item : items) {
             if (item.kind != ItemKind::Text && item.kind != ItemKind::PageText)
                 graphic(item);
@@ -356,7 +421,9 @@ public:
         m_out << "BT\n";
         for (const DisplayItem& item : items) {
             if (item.kind == ItemKind::Text)
-                text(item, m_document.text(item), item.extra, false);
+                text(item, m_display.text(item), item.extra, false);
+            else if (item.kind == ItemKind::PageText && needsCount(item))
+                countedLater.items.push_back(item);
             else if (item.kind == ItemKind::PageText)
                 pageText(item);
         }
@@ -365,7 +432,13 @@ public:
         return m_out;
     }
 
+    DisplayPage countedLater;
+
 private:
+    bool needsCount(const DisplayItem& item) const {
+        return PageText(item.ref) == PageText::PageOfPages && !m_countKnown;
+    }
+
     double x(double mm) const { return mmToPoints(mm); }
     double y(double mm) const { return m_height - mmToPoints(mm); }
 
@@ -397,7 +470,7 @@ private:
         const Style& style = m_document.style(item.style);
         const FontMetrics& font = m_document.font(style.font);
         if (style.font != m_currentFont) {
-            m_out << "/F" << m_faces.faceOf[style.font] << " " << font.fontSpec().pointSize << " Tf\n";
+            m_out << "/F" << m_faces.faceOf(style.font) << " " << font.fontSpec().pointSize << " Tf\n";
             m_currentFont = style.font;
         }
         if (style.colour != m_currentColour) {
@@ -410,12 +483,17 @@ private:
         else if (alignmentOf(item.flags) == Align::Center)
             start = item.x + (item.w - width) / 2;
         m_out << "1 0 0 1 " << x(start) << " " << y(item.y + font.ascent()) << " Tm <";
-        FontUse& use = m_faces.uses[std::size_t(m_faces.faceOf[style.font])];
+        FontUse& use = m_faces.use(style.font);
+        // The glyph numbers in hexadecimal, gathered first and appended at once.
+        m_hex.resize(content.size() * 4);
+        char* at = m_hex.data();
         for (QChar c : content) {
             const quint32 glyph = font.glyph(c);
-            use.glyphs.emplace(glyph, c.unicode());
-            appendHex16(m_out, glyph);
+            use.add(glyph, c.unicode());
+            writeHex16(at, glyph);
+            at += 4;
         }
+        m_out += m_hex;
         m_out << "> Tj\n";
     }
 
@@ -466,11 +544,14 @@ private:
     }
 
     const Document& m_document;
+    const DisplayPage& m_display;
     int m_page;
     Faces& m_faces;
+    bool m_countKnown;
     double m_height;
     QByteArray m_out;
     QByteArray m_clipped;
+    QByteArray m_hex;
     int m_currentFont = -1;
     QRgb m_currentColour = 0xFFFFFFFF;
 };
@@ -558,64 +639,116 @@ void writeImage(PdfFile& pdf, int id, const QImage& image) {
 
 } // namespace
 
+class PdfFileWriter::Output {
+public:
+    Output(const Document& document, const QString& fileName)
+        : m_document(document), m_file(fileName), m_faces(document) {
+        if (fileName.isEmpty())
+            throw ReportError(QStringLiteral("Nome do arquivo PDF não informado"));
+        // Unbuffered: Qt's buffer, flushed on a full disk, reports "Unknown error", and its last flush in
+        // commit() can fail unnoticed and put a truncated file in place of the earlier one. PdfFile writes
+        // whole objects, so each write is a sizeable block anyway.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(fileName, m_file.errorString()));
+        m_pdf.emplace(m_file);
+        m_catalog = m_pdf->reserve();
+        m_pages = m_pdf->reserve();
+        m_resources = m_pdf->reserve();
+        m_info = m_pdf->reserve();
+        const QSizeF paper = document.paperSize();
+        m_mediaBox << "[0 0 " << mmToPoints(paper.width()) << " " << mmToPoints(paper.height()) << "]";
+    }
+
+    void addPage(int index, const DisplayPage& page) {
+        if (index != m_pageCount)
+            throw ReportError(QStringLiteral("Página %1 do PDF fora de ordem (esperada a página %2)")
+                                  .arg(index + 1)
+                                  .arg(m_pageCount + 1));
+        PageContent content(m_document, page, index, m_faces, m_document.isComplete());
+        const int pageId = m_pdf->reserve(), contentId = m_pdf->reserve();
+        m_pdf->stream(contentId, QByteArray(), content.build(), true);
+        QByteArray contents = QByteArray::number(contentId) + " 0 R";
+        if (!content.countedLater.items.empty()) {
+            const int laterId = m_pdf->reserve();
+            contents = "[" + contents + " " + QByteArray::number(laterId) + " 0 R]";
+            m_counted.push_back({index, laterId, std::move(content.countedLater)});
+        }
+        m_pdf->object(pageId, "<< /Type /Page /Parent " + QByteArray::number(m_pages) + " 0 R /MediaBox " +
+                                  m_mediaBox + " /Resources " + QByteArray::number(m_resources) +
+                                  " 0 R /Contents " + contents + " >>");
+        m_kids << pageId << " 0 R ";
+        ++m_pageCount;
+    }
+
+    void finish() {
+        for (const CountedLater& later : m_counted)
+            m_pdf->stream(later.id, QByteArray(),
+                          PageContent(m_document, later.texts, later.page, m_faces, true).build(), true);
+        QByteArray fontResources;
+        for (std::size_t face = 0; face < m_faces.count(); ++face) {
+            const int firstId = m_pdf->reserve();
+            for (int more = 0; more < 4; ++more)
+                m_pdf->reserve();
+            writeFont(*m_pdf, firstId, m_faces.font(face), m_faces.faceUse(face), int(face));
+            fontResources << "/F" << int(face) << " " << firstId << " 0 R ";
+        }
+        QByteArray imageResources;
+        for (std::size_t image = 0; image < m_document.imageCount(); ++image) {
+            const int imageId = m_pdf->reserve();
+            writeImage(*m_pdf, imageId, m_document.image(std::uint32_t(image)));
+            imageResources << "/Im" << int(image) << " " << imageId << " 0 R ";
+        }
+        m_pdf->object(m_resources, "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fontResources +
+                                       ">> /XObject << " + imageResources + ">> >>");
+        m_pdf->object(m_pages, "<< /Type /Pages /Kids [" + m_kids + "] /Count " +
+                                   QByteArray::number(m_pageCount) + " >>");
+        m_pdf->object(m_catalog, "<< /Type /Catalog /Pages " + QByteArray::number(m_pages) + " 0 R >>");
+        m_pdf->object(m_info, "<< /Title " + textString(m_document.title()) + " /Creator " +
+                                  textString("Varno") + " /Producer " + textString("Varno") + " >>");
+        m_pdf->finish(m_catalog, m_info);
+        if (!m_file.commit())
+            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(m_file.fileName(), m_file.errorString()));
+    }
+
+private:
+    // The "Página N de M" texts of a page, written once M is known.
+    struct CountedLater {
+        int page;
+        int id;
+        DisplayPage texts;
+    };
+
+    const Document& m_document;
+    QSaveFile m_file;
+    std::optional<PdfFile> m_pdf;
+    Faces m_faces;
+    int m_catalog = 0, m_pages = 0, m_resources = 0, m_info = 0;
+    QByteArray m_mediaBox;
+    QByteArray m_kids;
+    int m_pageCount = 0;
+    std::vector<CountedLater> m_counted;
+};
+
+PdfFileWriter::PdfFileWriter(const Document& document, const QString& fileName)
+    : m_output(std::make_unique<Output>(document, fileName)) {}
+
+PdfFileWriter::~PdfFileWriter() = default;
+
+void PdfFileWriter::addPage(int index, const DisplayPage& page) {
+    m_output->addPage(index, page);
+}
+
+void PdfFileWriter::finish() {
+    m_output->finish();
+}
+
 void writePdfFile(const Document& document, const QString& fileName) {
-    if (fileName.isEmpty())
-        throw ReportError(QStringLiteral("Nome do arquivo PDF não informado"));
-    // Unbuffered: Qt's buffer, flushed on a full disk, reports "Unknown error", and its last flush in
-    // commit() can fail unnoticed and put a truncated file in place of the earlier one. PdfFile writes
-    // whole objects, so each write is a sizeable block anyway.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw ReportError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
-
-    PdfFile pdf(file);
-    const int catalog = pdf.reserve(), pages = pdf.reserve(), resources = pdf.reserve(), info = pdf.reserve();
-    Faces faces(document);
-    std::vector<int> fontIds;
-    for (std::size_t face = 0; face < faces.representative.size(); ++face) {
-        fontIds.push_back(pdf.reserve());
-        for (int more = 0; more < 4; ++more)
-            pdf.reserve();
-    }
-    std::vector<int> imageIds;
-    for (std::size_t image = 0; image < document.imageCount(); ++image)
-        imageIds.push_back(pdf.reserve());
-
-    const QSizeF paper = document.paperSize();
-    QByteArray mediaBox;
-    mediaBox << "[0 0 " << mmToPoints(paper.width()) << " " << mmToPoints(paper.height()) << "]";
-    QByteArray kids;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        const int pageId = pdf.reserve(), contentId = pdf.reserve();
-        pdf.stream(contentId, QByteArray(), PageContent(document, page, faces).build(), true);
-        pdf.object(pageId, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /MediaBox " +
-                               mediaBox + " /Resources " + QByteArray::number(resources) + " 0 R /Contents " +
-                               QByteArray::number(contentId) + " 0 R >>");
-        kids << pageId << " 0 R ";
-    }
-
-    QByteArray fontResources;
-    for (std::size_t face = 0; face < faces.representative.size(); ++face) {
-        writeFont(pdf, fontIds[face], document.font(faces.representative[face]), faces.uses[face], int(face));
-        fontResources << "/F" << int(face) << " " << fontIds[face] << " 0 R ";
-    }
-    QByteArray imageResources;
-    for (std::size_t image = 0; image < imageIds.size(); ++image) {
-        writeImage(pdf, imageIds[image], document.image(std::uint32_t(image)));
-        imageResources << "/Im" << int(image) << " " << imageIds[image] << " 0 R ";
-    }
-    pdf.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fontResources + ">> /XObject << " +
-                              imageResources + ">> >>");
-    pdf.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                          QByteArray::number(document.pageCount()) + " >>");
-    pdf.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
-    pdf.object(info, "<< /Title " + textString(document.title()) + " /Creator " + textString("Varno") +
-                         " /Producer " + textString("Varno") + " >>");
-    pdf.finish(catalog, info);
-    if (!file.commit())
-        throw ReportError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    PdfFileWriter writer(document, fileName);
+    for (int page = 0; page < document.pageCount(); ++page)
+        writer.addPage(page, document.page(page));
+    writer.finish();
 }
 
 } // namespace bands

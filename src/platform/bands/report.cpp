@@ -63,12 +63,17 @@ void Report::print() {
     if (m_deviceType == kPdfFileDevice) {
         if (m_outputFileName.isEmpty())
             throw ReportError(QStringLiteral("Nome do arquivo PDF não informado"));
+        // Each page is written as it is laid out and then forgotten.
         PageProducer producer(*this);
+        PdfFileWriter pdf(*producer.document(), m_outputFileName);
+        producer.document()->setPageSink(
+            [&pdf](int index, const DisplayPage& page) { pdf.addPage(index, page); });
         producer.produceAll();
-        writePdfFile(*producer.document(), m_outputFileName);
+        pdf.finish();
         return;
     }
     PageProducer producer(*this);
+    producer.document()->keepPagesInFile();
     producer.produceAll();
     m_printRoutine(*producer.document(), m_showPrintDialog);
 }

@@ -1,6 +1,9 @@
 #include "platform/bands/value_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace bands {
 
@@ -32,15 +35,26 @@ NumberFormat::Section NumberFormat::parseSection(const QString& text) {
 }
 
 QString NumberFormat::digits(double magnitude, const Section& section) {
-    QString text = QString::number(magnitude, 'f', section.decimals);
-    const qsizetype point = text.indexOf(u'.');
-    QString integral = point < 0 ? text : text.left(point);
-    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if (section.thousands) {
-        for (qsizetype at = integral.size() - 3; at > 0; at -= 3)
-            integral.insert(at, u'.');
+    // The digits, correctly rounded, with a point before the decimals; then the Brazilian separators.
+    char buffer[512];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, section.decimals);
+    if (written.ec != std::errc())
+        return QString::number(magnitude, 'f', section.decimals);
+    const std::string_view text(buffer, std::size_t(written.ptr - buffer));
+    const std::size_t point = std::min(text.find('.'), text.size());
+    QString out;
+    out.reserve(qsizetype(text.size() + point / 3));
+    for (std::size_t at = 0; at < point; ++at) {
+        if (section.thousands && at > 0 && (point - at) % 3 == 0)
+            out.append(u'.');
+        out.append(QLatin1Char(text[at]));
     }
-    return fraction.isEmpty() ? integral : integral + u',' + fraction;
+    if (point < text.size()) {
+        out.append(u',');
+        out.append(QLatin1StringView(text.data() + point + 1, qsizetype(text.size() - point - 1)));
+    }
+    return out;
 }
 
 QString NumberFormat::format(double value) const {
@@ -63,7 +77,19 @@ QString formatAmount(double value) {
 }
 
 QString formatDate(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!date.isValid())
+        return QString();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written digit by digit: the format string's parser would cost more than the date.
+    const char16_t text[] = {
+        char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),        u'/',
+        char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),      u'/',
+        char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString formatDateTime(const QDateTime& dateTime) {
@@ -92,8 +118,14 @@ QString formatValue(const QVariant& value, const NumberFormat* format) {
     case QMetaType::UShort:
         if (format)
             return format->format(value.toDouble());
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return QString::number(value.toDouble(), 'g', 15).replace(u'.', u',');
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            const double number = value.toDouble();
+            // Codes and keys arrive as whole doubles: written as integers, the same digits at a fraction
+            // of the cost of the shortest-digits conversion.
+            if (number == std::trunc(number) && std::fabs(number) < 1e15)
+                return QString::number(qint64(number));
+            return QString::number(number, 'g', 15).replace(u'.', u',');
+        }
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");

@@ -19,6 +19,8 @@ namespace {
 
 // Background production works in slices of about this many milliseconds, so the window stays responsive.
 constexpr int kSliceMs = 25;
+// How long going to a page not laid out yet waits for it before it leaves the wait to the background.
+constexpr int kNavigationWaitMs = 300;
 
 } // namespace
 
@@ -36,9 +38,11 @@ Viewer::Viewer(QWidget* parent) : QAbstractScrollArea(parent), m_printRoutine(&p
 Viewer::~Viewer() = default;
 
 void Viewer::setReport(Report* report) {
-    stopProduction();
+    endProduction();
     m_document.reset();
     m_page = 0;
+    m_pendingPage = 0;
+    m_stopped = false;
     m_report = report;
     updateScrollBars();
     viewport()->update();
@@ -50,6 +54,8 @@ void Viewer::regenerate() {
     if (!m_report)
         return;
     m_producer = std::make_unique<PageProducer>(*m_report);
+    // Only the page on screen stays in memory, whatever the report's length.
+    m_producer->document()->keepPagesInFile();
     m_document = m_producer->document();
     m_producer->produceNextPage();
     if (!m_producer->isFinished())
@@ -58,9 +64,18 @@ void Viewer::regenerate() {
     updateStatus();
 }
 
-void Viewer::stopProduction() {
+void Viewer::endProduction() {
     m_productionTimer.stop();
     m_producer.reset();
+}
+
+void Viewer::stopProduction() {
+    if (!isProducing())
+        return;
+    endProduction();
+    m_stopped = true;
+    showPendingPage();
+    updateStatus();
 }
 
 bool Viewer::isProducing() const {
@@ -78,37 +93,53 @@ void Viewer::produceSlice() {
         while (isProducing() && clock.elapsed() < kSliceMs)
             m_producer->produceNextPage();
     } catch (const std::exception& error) {
-        stopProduction();
+        endProduction();
+        m_pendingPage = 0;
         setStatus(QString::fromStdString(error.what()));
         emit productionFailed(m_status);
         return;
     }
     if (!isProducing())
         m_productionTimer.stop();
+    if (m_pendingPage && (pageCount() >= m_pendingPage || !isProducing()))
+        showPendingPage();
     updateStatus();
     // The shown page's "Página N de M" learns M when production ends.
     if (!isProducing())
         viewport()->update();
 }
 
-void Viewer::produceUpTo(int count) {
-    while (isProducing() && pageCount() < count)
+bool Viewer::produceUpTo(int count, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (isProducing() && pageCount() < count && clock.elapsed() < milliseconds)
         m_producer->produceNextPage();
     if (!isProducing())
         m_productionTimer.stop();
+    return !isProducing() || pageCount() >= count;
 }
 
 void Viewer::completeProduction() {
-    produceUpTo(std::numeric_limits<int>::max());
+    produceUpTo(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    showPendingPage();
     updateStatus();
 }
 
 void Viewer::gotoPage(int pageNo) {
     if (!m_document)
         return;
-    produceUpTo(pageNo);
-    showPage(std::clamp(pageNo, 1, std::max(pageCount(), 1)) - 1);
+    m_pendingPage = std::max(pageNo, 1);
+    if (produceUpTo(m_pendingPage, kNavigationWaitMs))
+        showPendingPage();
     updateStatus();
+}
+
+void Viewer::showPendingPage() {
+    if (!m_pendingPage)
+        return;
+    const int pageNo = m_pendingPage;
+    m_pendingPage = 0;
+    showPage(std::clamp(pageNo, 1, std::max(pageCount(), 1)) - 1);
 }
 
 void Viewer::firstPage() {
@@ -124,8 +155,7 @@ void Viewer::nextPage() {
 }
 
 void Viewer::lastPage() {
-    completeProduction();
-    gotoPage(pageCount());
+    gotoPage(std::numeric_limits<int>::max());
 }
 
 void Viewer::showPage(int index) {
@@ -152,8 +182,18 @@ void Viewer::setStatus(const QString& status) {
 void Viewer::updateStatus() {
     if (!m_document)
         setStatus(QString());
+    else if (isProducing() && m_pendingPage == std::numeric_limits<int>::max())
+        setStatus(QStringLiteral("Processando página %1 (indo para a última página)").arg(pageCount() + 1));
+    else if (isProducing() && m_pendingPage)
+        setStatus(QStringLiteral("Processando página %1 (indo para a página %2)")
+                      .arg(pageCount() + 1)
+                      .arg(m_pendingPage));
     else if (isProducing())
         setStatus(QStringLiteral("Processando página %1").arg(pageCount() + 1));
+    else if (m_stopped)
+        setStatus(QStringLiteral("Página %1 de %2 (relatório interrompido: só as páginas já processadas)")
+                      .arg(absolutePageNo())
+                      .arg(pageCount()));
     else
         setStatus(QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(pageCount()));
 }

@@ -15,7 +15,10 @@ class PageProducer;
 class Report;
 
 // Shows a report on screen one page at a time, with zoom and scrolling. The first page appears as soon
-// as it is laid out; later pages are produced from the event loop in short slices while the user reads.
+// as it is laid out; later pages are produced from the event loop in short slices while the user reads,
+// and kept in a temporary file rather than in memory. Going to a page not laid out yet waits for it a
+// moment; when it takes longer the window stays responsive and the page shows once it is ready. The
+// production can be stopped, keeping the pages made so far.
 class Viewer : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -48,12 +51,18 @@ public:
     int absolutePageNo() const { return m_document ? m_page + 1 : 0; }
     int pageCount() const;
     bool isProducing() const;
+    // Whether the production was stopped before the report's end.
+    bool isStopped() const { return m_stopped; }
+    // The page a navigation waits for, 0 when none.
+    int pendingPage() const { return m_pendingPage; }
     void gotoPage(int pageNo);
     void firstPage();
     void priorPage();
     void nextPage();
     void lastPage();
     const QString& status() const { return m_status; }
+    // Stops laying out pages: the query is closed and the pages made so far stay on screen.
+    void stopProduction();
 
     // Prints the report on the printer (completing it first), with the print dialog when the report asks.
     void print();
@@ -73,9 +82,12 @@ protected:
 
 private:
     void produceSlice();
-    void produceUpTo(int pageCount);
+    // Produces until `pageCount` pages are ready or production ends, for at most `milliseconds`; true
+    // when it got there.
+    bool produceUpTo(int pageCount, int milliseconds);
     void completeProduction();
-    void stopProduction();
+    void endProduction();
+    void showPendingPage();
     void showPage(int index);
     void setStatus(const QString& status);
     void updateStatus();
@@ -87,6 +99,8 @@ private:
     std::shared_ptr<const Document> m_document;
     QTimer m_productionTimer;
     int m_page = 0;
+    int m_pendingPage = 0;
+    bool m_stopped = false;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;

@@ -38,9 +38,10 @@ struct Shown {
 QStringList printedTexts(const bands::Document& document) {
     QStringList texts;
     for (int page = 0; page < document.pageCount(); ++page) {
-        for (const bands::DisplayItem& item : document.page(page).items) {
+        const bands::DisplayPage& display = document.page(page);
+        for (const bands::DisplayItem& item : display.items) {
             if (item.kind == bands::ItemKind::Text)
-                texts.append(document.text(item).toString());
+                texts.append(display.text(item).toString());
             else if (item.kind == bands::ItemKind::PageText)
                 texts.append(document.pageText(bands::PageText(item.ref), page));
         }

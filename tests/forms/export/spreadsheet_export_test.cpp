@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,7 +114,50 @@ TEST_F(SpreadsheetExportTest, UnwritablePathIsAnError) {
     EXPECT_THROW(varno::exportTextsToSpreadsheet(query, "/nonexistent-folder/x.xlsx", 0), std::runtime_error);
 }
 
-TEST_F(SpreadsheetExportTest, RowsPastTheWorksheetAreRefusedAndNothingIsWritten) {
+// Rows past a worksheet's last go on "Relatório (2)" under the header row again, and the export says
+// how many worksheets it took.
+TEST_F(SpreadsheetExportTest, RowsPastTheWorksheetContinueOnFurtherWorksheets) {
+    // 102³ = 1,061,208 numbered rows: a full first worksheet and 12,633 rows on the second.
+    database->exec("CREATE TABLE \"VARNO_GER.DIGITO_TESTE\" (N INTEGER)");
+    for (int digit = 0; digit < 102; ++digit)
+        database->exec("INSERT INTO \"VARNO_GER.DIGITO_TESTE\" VALUES (" + std::to_string(digit) + ")");
+    db::Query query;
+    query.setDatabaseName("HOST");
+    query.setUnidirectional(true);
+    query.setSql({"select a.n * 10404 + b.n * 102 + c.n + 1 numero",
+                  "  from varno_ger.digito_teste a, varno_ger.digito_teste b, varno_ger.digito_teste c",
+                  " order by 1"});
+    query.open();
+    const std::string file = path("continua.xlsx");
+    const varno::SpreadsheetSummary written = varno::exportToSpreadsheet(query, file);
+    EXPECT_EQ(written.rows, 1061208);
+    EXPECT_EQ(written.sheets, 2);
+    EXPECT_NE(varno::sheetsNotice(written).find("2 planilhas (\"Relatório\" a \"Relatório (2)\")"),
+              std::string::npos)
+        << varno::sheetsNotice(written);
+    EXPECT_EQ(varno::sheetsNotice({10, 1}), "");
+
+    // The workbook as openpyxl reads it: the names, each worksheet's row count and first two values, and
+    // the last value of the last worksheet.
+    const std::string command =
+        "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1], read_only=True); "
+        "print(wb.sheetnames); "
+        "[print(ws.title, ws.max_row, [r[0] for r in ws.iter_rows(max_row=2, values_only=True)]) "
+        "for ws in wb.worksheets]; "
+        "print([r[0] for r in wb.worksheets[-1].iter_rows(values_only=True)][-1])\" '" +
+        file + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string workbook;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get()))
+        workbook += buffer.data();
+    EXPECT_EQ(workbook, "['Relatório', 'Relatório (2)']\n"
+                        "Relatório 1048576 ['NUMERO', 1]\n"
+                        "Relatório (2) 12634 ['NUMERO', 1048576]\n"
+                        "1061208\n");
+}
+
+TEST_F(SpreadsheetExportTest, AWriterRefusesARowPastItsWorksheetAndWritesNothing) {
     const std::string file = path("cheia.xlsx");
     const std::string earlier = writeEarlierFile(file);
     const std::size_t before = filesBeside(file);
@@ -123,7 +168,8 @@ TEST_F(SpreadsheetExportTest, RowsPastTheWorksheetAreRefusedAndNothingIsWritten)
         sheet.save();
         FAIL() << "a row past the worksheet was dropped silently";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("1048575 rows under its header"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("row 1048577 is past the 1048576 rows a worksheet holds"),
+                  std::string::npos)
             << error.what();
     }
     EXPECT_EQ(contents(file), earlier);

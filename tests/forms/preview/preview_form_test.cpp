@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,26 @@ TEST_F(PreviewWindow, ReopeningProducesTheReportAgainOnTheFirstEntryIntoTheField
     show();
     EXPECT_EQ(paged.productions, 2);
     EXPECT_TRUE(window.Executed());
+}
+
+// While pages are still being laid out the status strip offers to stop; stopping keeps the pages made.
+TEST_F(PreviewWindow, TheStatusStripStopsARunStillLayingOutPages) {
+    for (int row = 0; row < 200 * 55; ++row)
+        paged.source.addRow({row});
+    paged.report.detail().setBeforePrint([] { QThread::usleep(300); });
+    window.ppViewer1->regenerate();
+    auto* stop = window.findChild<QToolButton*>(QStringLiteral("stopButton"));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stop->isVisible(); }));
+    EXPECT_TRUE(window.L_Status->text().startsWith(QStringLiteral("Processando página")))
+        << window.L_Status->text().toStdString();
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(window.ppViewer1->isProducing());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(window.L_Status->text().contains(QStringLiteral("relatório interrompido")))
+        << window.L_Status->text().toStdString();
+    EXPECT_GE(window.ppViewer1->pageCount(), 1);
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PreviewWindow, ThePopupMenuHoldsItsItemsInOrder) {

@@ -19,9 +19,10 @@ struct PlacedText {
 // The texts of one page in display-list order, page-number texts resolved.
 inline std::vector<PlacedText> pageTexts(const Document& document, int page) {
     std::vector<PlacedText> texts;
-    for (const DisplayItem& item : document.page(page).items) {
+    const DisplayPage& display = document.page(page);
+    for (const DisplayItem& item : display.items) {
         if (item.kind == ItemKind::Text)
-            texts.push_back({document.text(item).toString(), item.x, item.y});
+            texts.push_back({display.text(item).toString(), item.x, item.y});
         else if (item.kind == ItemKind::PageText)
             texts.push_back({document.pageText(PageText(item.ref), page), item.x, item.y});
     }

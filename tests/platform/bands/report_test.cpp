@@ -144,6 +144,28 @@ TEST(Pagination, AGrowingBandThatDoesNotFitMovesWholeToTheNextPage) {
     EXPECT_EQ(joined.count(QStringLiteral("palavra")), 40 * 30);
 }
 
+// A document kept in a temporary file hands back each page as it was laid out, in any order, texts of
+// bands split across pages included.
+TEST(Pagination, PagesKeptInAFileReadBackAsLaidOut) {
+    GrowingReport layout(3, QStringLiteral("texto ").repeated(1500));
+    const auto inMemory = produce(layout.report);
+    PageProducer producer(layout.report);
+    producer.document()->keepPagesInFile();
+    producer.produceAll();
+    const Document& inFile = *producer.document();
+    ASSERT_EQ(inFile.pageCount(), inMemory->pageCount());
+    ASSERT_GE(inFile.pageCount(), 3);
+    for (int page : {2, 0, inFile.pageCount() - 1, 1}) {
+        const auto expected = pageTexts(*inMemory, page);
+        const auto found = pageTexts(inFile, page);
+        ASSERT_EQ(found.size(), expected.size()) << "page " << page + 1;
+        for (std::size_t text = 0; text < found.size(); ++text) {
+            EXPECT_EQ(found[text].text, expected[text].text) << "page " << page + 1;
+            EXPECT_EQ(found[text].y, expected[text].y) << "page " << page + 1;
+        }
+    }
+}
+
 TEST(Pagination, TheLastPageFooterKnowsThePageCount) {
     GrowingReport layout(200, QStringLiteral("linha"));
     const auto document = produce(layout.report);
@@ -249,8 +271,9 @@ TEST(Layout, ElementsArePlacedInMillimetresFromTheMarginsAndAligned) {
     title.setAlignment(Align::Right);
     const auto document = produce(layout.report);
     EXPECT_EQ(document->paperSize(), QSizeF(297, 210));
-    for (const DisplayItem& item : document->page(0).items) {
-        if (item.kind == ItemKind::Text && document->text(item) == u"Movimento Bancário") {
+    const DisplayPage& page = document->page(0);
+    for (const DisplayItem& item : page.items) {
+        if (item.kind == ItemKind::Text && page.text(item) == u"Movimento Bancário") {
             EXPECT_FLOAT_EQ(item.x, 10);
             EXPECT_FLOAT_EQ(item.y, 10);
             EXPECT_EQ(alignmentOf(item.flags), Align::Right);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,42 @@ TEST_F(ViewerTest, NavigationClampsAndLastPageCompletesProduction) {
     EXPECT_EQ(viewer.absolutePageNo(), viewer.pageCount());
     viewer.gotoPage(-3);
     EXPECT_EQ(viewer.absolutePageNo(), 1);
+}
+
+// A page far ahead is waited for from the event loop, not by freezing the window; a stopped run keeps
+// its pages and closes its rows.
+TEST_F(ViewerTest, APageFarAheadShowsWhenReadyAndAStoppedRunKeepsItsPages) {
+    LongReport layout(20000);
+    layout.report.detail().setBeforePrint([] { QThread::usleep(400); }); // about 20 ms a page
+    viewer.setReport(&layout.report);
+    viewer.regenerate();
+    viewer.gotoPage(40);
+    EXPECT_EQ(viewer.pendingPage(), 40) << "the wait goes on in the background";
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.status(),
+              QStringLiteral("Processando página %1 (indo para a página 40)").arg(viewer.pageCount() + 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.absolutePageNo() == 40; }, 20000));
+    EXPECT_EQ(viewer.pendingPage(), 0);
+    EXPECT_TRUE(viewer.isProducing());
+
+    viewer.lastPage();
+    EXPECT_EQ(
+        viewer.status(),
+        QStringLiteral("Processando página %1 (indo para a última página)").arg(viewer.pageCount() + 1));
+    viewer.stopProduction();
+    EXPECT_FALSE(viewer.isProducing());
+    EXPECT_TRUE(viewer.isStopped());
+    EXPECT_EQ(layout.source.closeCount(), 1);
+    const int made = viewer.pageCount();
+    EXPECT_LT(made, (20000 + 54) / 55);
+    EXPECT_EQ(viewer.absolutePageNo(), made) << "the wait for the last page ends on the last one made";
+    EXPECT_EQ(
+        viewer.status(),
+        QStringLiteral("Página %1 de %1 (relatório interrompido: só as páginas já processadas)").arg(made));
+    QTest::qWait(50);
+    EXPECT_EQ(viewer.pageCount(), made) << "nothing more is laid out";
+    viewer.gotoPage(3);
+    EXPECT_EQ(viewer.absolutePageNo(), 3);
 }
 
 TEST_F(ViewerTest, ZoomSettingsScaleThePage) {
