@@ -23,6 +23,16 @@ Error errorFromSqlite(sqlite3* db) {
     const int extended = sqlite3_extended_errcode(db);
     if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
         return Error(codes::UniqueConstraint, "unique constraint violated (" + message + ")");
+    if (extended == SQLITE_CONSTRAINT_CHECK) {
+        // SQLite names the failed check after a colon; a key kept as the row number carries its
+        // NUMBER(p) limit as a check named "COLUMN NUMBER(p)".
+        const std::size_t colon = message.find(": ");
+        const std::string check = colon == std::string::npos ? message : message.substr(colon + 2);
+        if (check.find(" NUMBER(") != std::string::npos)
+            return Error(codes::ValueLargerThanPrecision,
+                         "value larger than specified precision allowed for this column (" + check + ")");
+        return Error(2290, "check constraint (" + check + ") violated");
+    }
     if (extended == SQLITE_CONSTRAINT_NOTNULL)
         return Error(1400, "cannot insert NULL (" + message + ")");
     if (message == "integer overflow")

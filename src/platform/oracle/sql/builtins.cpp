@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace oracle::sql {
 
@@ -32,13 +33,37 @@ bool isNumeric(sqlite3_value* value) {
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
-// A value as Oracle turns it into text: numbers with the session's decimal separator.
-std::optional<std::string> text(sqlite3_context* ctx, sqlite3_value* value) {
+// A value as Oracle turns it into text: numbers with the session's decimal separator, written into
+// storage; a text is read where SQLite holds it, valid until the function returns.
+std::optional<std::string_view> textView(sqlite3_context* ctx, sqlite3_value* value, std::string& storage) {
     if (isNull(value))
         return std::nullopt;
     if (isNumeric(value))
-        return numberToText(sqlite3_value_double(value), session(ctx).decimalSeparator());
-    return std::string(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        return storage = numberToText(sqlite3_value_double(value), session(ctx).decimalSeparator());
+    return std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                            std::size_t(sqlite3_value_bytes(value)));
+}
+
+std::optional<std::string> text(sqlite3_context* ctx, sqlite3_value* value) {
+    std::string storage;
+    const std::optional<std::string_view> view = textView(ctx, value, storage);
+    return view ? std::optional<std::string>(*view) : std::nullopt;
+}
+
+// The text as the character functions read it: as it is when it is canonical UTF-8 (almost always),
+// else decoded and encoded again into storage, so that characters start at their lead bytes.
+std::string_view canonical(std::string_view text, std::string& storage) {
+    if (utf8::isCanonical(text))
+        return text;
+    return storage = utf8::encode(utf8::decode(text));
+}
+
+// The byte where the character count characters after the one starting at byte at begins.
+std::size_t advance(std::string_view canonicalText, std::size_t at, long long count) {
+    for (; count > 0 && at < canonicalText.size(); --count)
+        for (++at; at < canonicalText.size() && !utf8::startsCharacter(canonicalText[at]);)
+            ++at;
+    return at;
 }
 
 std::optional<double> number(sqlite3_context* ctx, sqlite3_value* value) {
@@ -53,11 +78,29 @@ std::optional<double> number(sqlite3_context* ctx, sqlite3_value* value) {
     return parsed;
 }
 
-void resultText(sqlite3_context* ctx, const std::optional<std::string>& value) {
-    if (!value || value->empty())
+void resultText(sqlite3_context* ctx, std::string_view value) {
+    if (value.empty())
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_text(ctx, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        sqlite3_result_text(ctx, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+void resultText(sqlite3_context* ctx, const std::string& value) {
+    resultText(ctx, std::string_view(value));
+}
+
+void resultText(sqlite3_context* ctx, const std::optional<std::string>& value) {
+    resultText(ctx, value ? std::string_view(*value) : std::string_view());
+}
+
+// A function's whole text argument as its result: the argument itself when SQLite holds it as that
+// text already (no copy), else the text.
+void resultWhole(sqlite3_context* ctx, sqlite3_value* argument, std::string_view text) {
+    if (sqlite3_value_type(argument) == SQLITE_TEXT &&
+        text.data() == reinterpret_cast<const char*>(sqlite3_value_text(argument)))
+        sqlite3_result_value(ctx, argument);
+    else
+        resultText(ctx, text);
 }
 
 void resultNumber(sqlite3_context* ctx, std::optional<double> value) {
@@ -104,7 +147,8 @@ bool sameValue(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* search
         return isNull(value) && isNull(search);
     if (asNumber)
         return *number(ctx, value) == *number(ctx, search);
-    return *text(ctx, value) == *text(ctx, search);
+    std::string valueStorage, searchStorage;
+    return *textView(ctx, value, valueStorage) == *textView(ctx, search, searchStorage);
 }
 
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -156,32 +200,47 @@ void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // ---- text ----
 
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    std::string result;
+    std::string result, storage;
     for (int i = 0; i < argc; ++i)
-        if (std::optional<std::string> part = text(ctx, argv[i]))
+        if (const std::optional<std::string_view> part = textView(ctx, argv[i], storage))
             result += *part;
     resultText(ctx, result);
 }
 
+// Works on the text's bytes: a character of the text is decoded only when the characters to
+// replace are not all ASCII, and a text with none of them is its own result, not copied.
 void translate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const std::optional<std::string> value = text(ctx, argv[0]);
-    const std::optional<std::string> from = text(ctx, argv[1]);
-    const std::optional<std::string> to = text(ctx, argv[2]);
+    std::string valueStorage, fromStorage, toStorage, canonicalStorage;
+    const std::optional<std::string_view> value = textView(ctx, argv[0], valueStorage);
+    const std::optional<std::string_view> from = textView(ctx, argv[1], fromStorage);
+    const std::optional<std::string_view> to = textView(ctx, argv[2], toStorage);
     if (!value || !from || !to) {
         sqlite3_result_null(ctx);
         return;
     }
-    const std::u32string source = utf8::decode(*value), fromChars = utf8::decode(*from),
-                         toChars = utf8::decode(*to);
-    std::u32string result;
-    for (char32_t c : source) {
-        const std::size_t at = fromChars.find(c);
-        if (at == std::u32string::npos)
-            result += c;
-        else if (at < toChars.size())
-            result += toChars[at];
+    const std::u32string fromChars = utf8::decode(*from), toChars = utf8::decode(*to);
+    const bool asciiOnly =
+        std::all_of(fromChars.begin(), fromChars.end(), [](char32_t c) { return c < 0x80; });
+    const std::string_view source = canonical(*value, canonicalStorage);
+    if (asciiOnly && source.find_first_of(utf8::encode(fromChars)) == std::string_view::npos) {
+        resultWhole(ctx, argv[0], source);
+        return;
     }
-    resultText(ctx, utf8::encode(result));
+    std::string result;
+    result.reserve(source.size());
+    for (std::size_t at = 0, next; at < source.size(); at = next) {
+        next = advance(source, at, 1);
+        const std::string_view character = source.substr(at, next - at);
+        const bool single = character.size() == 1;
+        const std::size_t found = single ? fromChars.find(char32_t(static_cast<unsigned char>(character[0])))
+                                  : asciiOnly ? std::u32string::npos
+                                              : fromChars.find(utf8::decode(character)[0]);
+        if (found == std::u32string::npos)
+            result += character;
+        else if (found < toChars.size())
+            result += utf8::encode(toChars[found]);
+    }
+    resultText(ctx, result);
 }
 
 void chr(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -199,15 +258,16 @@ void chr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // SUBSTR: a start of 0 counts as 1, a negative start counts from the end.
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const std::optional<std::string> value = text(ctx, argv[0]);
+    std::string valueStorage, canonicalStorage;
+    const std::optional<std::string_view> value = textView(ctx, argv[0], valueStorage);
     const std::optional<double> start = number(ctx, argv[1]);
     const std::optional<double> length = argc > 2 ? number(ctx, argv[2]) : std::optional<double>(1e18);
     if (!value || !start || !length || *length < 1) {
         sqlite3_result_null(ctx);
         return;
     }
-    const std::u32string chars = utf8::decode(*value);
-    const long long size = static_cast<long long>(chars.size());
+    const std::string_view chars = canonical(*value, canonicalStorage);
+    const long long size = std::count_if(chars.begin(), chars.end(), utf8::startsCharacter);
     long long first = whole(*start, -size - 1, size + 1);
     if (first == 0)
         first = 1;
@@ -218,8 +278,12 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     const long long count = whole(*length, 0, size - first + 1);
-    resultText(ctx, utf8::encode(
-                        chars.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count))));
+    if (first == 1 && count == size) {
+        resultWhole(ctx, argv[0], chars);
+        return;
+    }
+    const std::size_t begin = advance(chars, 0, first - 1);
+    resultText(ctx, chars.substr(begin, advance(chars, begin, count) - begin));
 }
 
 void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -16,6 +16,12 @@ std::u32string decode(std::string_view text);
 std::string encode(std::u32string_view codePoints);
 std::string encode(char32_t codePoint);
 
+// Whether text is written as encode writes it (every sequence well formed and as short as it can
+// be), so that decode and encode give it back byte for byte. In such a text every byte that is not
+// a continuation byte starts a character, so characters can be counted and cut without decoding.
+bool isCanonical(std::string_view text);
+bool startsCharacter(char byte);
+
 // Letter case of Latin letters, the accented ones included (Portuguese and Spanish).
 char32_t toUpper(char32_t c);
 char32_t toLower(char32_t c);

@@ -57,6 +57,9 @@ TEST_F(ServerLimits, ValuesTheColumnCannotHoldAreRefusedAndNothingIsWritten) {
         {"insert into varno_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, valor) values (901, 1, "
          ":v)",
          9999999999999.996, 1438, "NUMBER(15,2)"},
+        // A key kept as the row number keeps its limit.
+        {"insert into varno_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, valor) values (:v, 1, 1)",
+         std::int64_t(1'000'000'000'000), 1438, "SEQUENCIAL_CHEQUE_PRE NUMBER(12)"},
         {"insert into varno.varno_session (name) values (:v)", accented, 12899,
          "\"VARNO\".\"VARNO_SESSION\".\"NAME\" (actual: 101 characters, maximum: 100)"},
         {"insert into varno.clausula_in (chave, numero) values (1, :v)", 1e200 * 1e200, 1426,

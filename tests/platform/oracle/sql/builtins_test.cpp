@@ -39,12 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
                            "a bc"},
                       Case{"SUBSTR('cabeça', 0, 3)", "cab"}, Case{"SUBSTR('cabeça', -2)", "ça"},
                       Case{"SUBSTR('abc', 5)", "<null>"}, Case{"SUBSTR('abc', 2, 0)", "<null>"},
-                      Case{"INSTR('banana', 'an', 1, 2)", "4"}, Case{"INSTR('banana', 'an', -1)", "4"},
-                      Case{"LENGTH('ação')", "4"}, Case{"LENGTH('')", "<null>"},
-                      Case{"LPAD('7', 3, '0')", "007"}, Case{"RPAD('abcd', 2)", "ab"},
-                      Case{"TRIM('  a b  ')", "a b"}, Case{"LTRIM('xxa', 'x')", "a"},
-                      Case{"REPLACE('a-b-c', '-')", "abc"}, Case{"'n' || 5.5", "n5,5"},
-                      Case{"CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END", "sim"},
+                      Case{"SUBSTR('ação', 2, 2)", "çã"}, Case{"SUBSTR('ação', -1)", "o"},
+                      Case{"SUBSTR('ação', 3, 99)", "ão"}, Case{"SUBSTR('ação', 1)", "ação"},
+                      Case{"SUBSTR(1234.5, 4)", "4,5"}, Case{"TRANSLATE('ação', 'x', 'y')", "ação"},
+                      Case{"TRANSLATE('ação é', 'çã ', 'ca')", "acaoé"},
+                      Case{"TRANSLATE('a-b', '-', 'ç')", "açb"}, Case{"INSTR('banana', 'an', 1, 2)", "4"},
+                      Case{"INSTR('banana', 'an', -1)", "4"}, Case{"LENGTH('ação')", "4"},
+                      Case{"LENGTH('')", "<null>"}, Case{"LPAD('7', 3, '0')", "007"},
+                      Case{"RPAD('abcd', 2)", "ab"}, Case{"TRIM('  a b  ')", "a b"},
+                      Case{"LTRIM('xxa', 'x')", "a"}, Case{"REPLACE('a-b-c', '-')", "abc"},
+                      Case{"'n' || 5.5", "n5,5"}, Case{"CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END", "sim"},
                       Case{"CASE 2 WHEN 1 THEN 'um' WHEN 2 THEN 'dois' END", "dois"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,6 +153,18 @@ TEST(BuiltinSettings, DualHasItsDummyColumn) {
     EXPECT_EQ(db.query("select dummy from dual").rows, (std::vector<std::vector<std::string>>{{"X"}}));
     EXPECT_EQ(db.query("select dual.dummy d from sys.dual").rows,
               (std::vector<std::vector<std::string>>{{"X"}}));
+}
+
+// Text stored with a malformed byte (0xE9, "é" in Latin-1) or an over-long sequence (0xC1 0x81 for
+// "A") reads as the characters it stands for, whether the function cuts it or leaves it whole.
+TEST(BuiltinText, MalformedUtf8ReadsAsTheCharactersItStandsFor) {
+    TestDatabase db;
+    db.exec(
+        R"(INSERT INTO "VARNO.CLAUSULA_IN" (CHAVE, CARACTER) VALUES (1, CAST(X'6361E962C18178' AS TEXT)))");
+    EXPECT_EQ(db.query("select substr(caracter, 2, 4) a, translate(caracter, 'x', 'y') b, length(caracter) c "
+                       "from varno.clausula_in")
+                  .rows,
+              (std::vector<std::vector<std::string>>{{"aébA", "caébAy", "6"}}));
 }
 
 TEST(BuiltinSettings, LikeIsCaseSensitive) {
