@@ -22,12 +22,12 @@ boleto::TBolTitulo titulo(const std::string& banco, int sequencia) {
     c.DigitoAgencia = "5";
     c.NumeroConta = "12345";
     c.DigitoConta = "6";
-    t.Cedente.CodigoCedente = "7654321";
+    t.Cedente.CodigoCedente = "76543";
     t.Cedente.DigitoCodigoCedente = "8";
     t.Cedente.CodigoConvenio = "123456";
     t.Cedente.Nome = "Distribuidora Varno de Peças Ltda";
     t.Carteira = "09";
-    t.NossoNumero = std::to_string(10000000 + sequencia);
+    t.NossoNumero = std::to_string(1000000 + sequencia);
     t.NumeroDocumento = "NF-" + std::to_string(sequencia);
     t.DataVencimento = boleto::DateTime::fromDate(2026, 3, 10);
     t.ValorDocumento = boleto::Currency::fromCents(123456 + sequencia);
