@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "platform/oracle/demo/demo_database.h"
+#include "platform/oracle/demo/demo_server.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,26 +23,47 @@ std::string settingsPathFor(const std::string& databasePath) {
     return databasePath + ".conf";
 }
 
-void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed) {
-    const fs::path path = fs::absolute(databasePath);
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path());
-    const auto credentials = oracle::demo::createDemoDatabase(path.string(), {movements, seed});
+namespace {
 
-    const std::string settingsPath = settingsPathFor(path.string());
+// Writes a deployment's settings file, created empty and private first, then filled: the secrets are
+// never readable by others.
+void writeSettingsFile(const std::string& settingsPath, const std::string& serverName,
+                       const oracle::demo::DemoCredentials& credentials) {
     {
-        // Created empty and private first, then filled: the secrets are never readable by others.
         std::ofstream create(settingsPath, std::ios::trunc);
+        if (!create)
+            throw UsageError("cannot write the settings file " + settingsPath);
     }
     fs::permissions(settingsPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     std::ofstream settings(settingsPath, std::ios::trunc);
-    settings << "# Deployment settings of " << path.filename().string() << " (keep private)\n"
-             << "server_name=" << path.string() << "\n"
+    settings << "# Deployment settings of " << serverName << " (keep private)\n"
+             << "server_name=" << serverName << "\n"
              << "user_name=" << credentials.user << "\n"
              << "password=" << credentials.password << "\n"
              << "role_password=" << credentials.rolePassword << "\n";
     if (!settings)
         throw UsageError("cannot write the settings file " + settingsPath);
+}
+
+} // namespace
+
+void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed) {
+    const fs::path path = fs::absolute(databasePath);
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    const auto credentials = oracle::demo::createDemoDatabase(path.string(), {movements, seed});
+    writeSettingsFile(settingsPathFor(path.string()), path.string(), credentials);
+}
+
+void createDemoServerDeployment(const std::string& administratorUrl, const std::string& settingsPath,
+                                std::int64_t movements, std::uint32_t seed) {
+    // The settings file is checked before the server's work: a wrong folder should not cost the load.
+    const fs::path settings = fs::absolute(settingsPath);
+    if (!fs::is_directory(settings.parent_path()))
+        throw UsageError("no folder " + settings.parent_path().string() + " for the settings file " +
+                         settingsPath);
+    const auto credentials = oracle::demo::createDemoServerDatabase(administratorUrl, {movements, seed});
+    writeSettingsFile(settings.string(), oracle::demo::serverUrlWithoutLogin(administratorUrl), credentials);
 }
 
 ModuleSettings deploymentSettings(const std::string& databasePath) {

@@ -15,6 +15,12 @@ std::string settingsPathFor(const std::string& databasePath);
 // Writes a demo database and its settings file. An existing database is refused.
 void createDemoDeployment(const std::string& databasePath, std::int64_t movements, std::uint32_t seed);
 
+// Writes the demo data into a database of a PostgreSQL server, as its administrator
+// (postgresql://ADMIN@HOST:PORT/DBNAME, the password from libpq's usual places), and the demo user's
+// settings file at settingsPath.
+void createDemoServerDeployment(const std::string& administratorUrl, const std::string& settingsPath,
+                                std::int64_t movements, std::uint32_t seed);
+
 // The settings of a database: its settings file, with the database's own path as the server; or a
 // settings file (*.conf) itself, whose server_name names the database file or the PostgreSQL server.
 ModuleSettings deploymentSettings(const std::string& databasePath);

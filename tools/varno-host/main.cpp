@@ -6,6 +6,8 @@
 #include "commands/commands.h"
 #include "deployment.h"
 #include "host_run.h"
+#include "platform/oracle/demo/demo_server.h"
+#include "platform/oracle/postgres/postgres_engine.h"
 #include "report_command.h"
 #include "sql_console.h"
 
@@ -37,6 +39,12 @@ Commands:
                         (com inconsistências) does the same at any time.
   demo-db --out PATH [--movements N] [--seed S]
                   write a demo database and its settings file PATH.conf
+  demo-db --out postgresql://ADMIN@HOST:PORT/DBNAME --settings FILE [--movements N] [--seed S]
+                  write the same demo data into a database of a PostgreSQL server (created when
+                  missing; one holding data is refused), logged in as its administrator ADMIN
+                  (password from ~/.pgpass or PGPASSFILE), with the role VARNO_USER and the demo
+                  user as the server's logins; the demo user's settings go to FILE (mode 0600),
+                  for --db FILE
   sql --db PATH [--company N] 'STATEMENT'
                   run one statement in the module's dialect and print the rows, tab-separated
   report --pdf FILE | --xlsx FILE [OPTIONS]
@@ -73,11 +81,25 @@ int runDemoDb(varno::host::Arguments& arguments) {
     const auto out = arguments.takeValue("--out");
     if (!out)
         throw varno::host::UsageError("demo-db needs --out PATH");
+    const auto settings = arguments.takeValue("--settings");
     const int movements = arguments.takeInt("--movements", 5000);
     const int seed = arguments.takeInt("--seed", 1);
     arguments.expectEmpty();
     if (movements < 0 || seed < 0)
         throw varno::host::UsageError("--movements and --seed take numbers of 0 or more");
+    if (oracle::PostgresEngine::names(*out)) {
+        if (!settings)
+            throw varno::host::UsageError("demo-db --out " + *out +
+                                          " needs --settings FILE, where the demo user's settings go");
+        varno::host::createDemoServerDeployment(*out, *settings, movements, std::uint32_t(seed));
+        std::printf("demo database written to %s (settings in %s)\n",
+                    oracle::demo::serverUrlWithoutLogin(*out).c_str(), settings->c_str());
+        return 0;
+    }
+    if (settings)
+        throw varno::host::UsageError(
+            "--settings is for a server (--out postgresql://...): a database file's "
+            "settings go beside it, to PATH.conf");
     varno::host::createDemoDeployment(*out, movements, std::uint32_t(seed));
     std::printf("demo database written to %s (settings in %s)\n", out->c_str(),
                 varno::host::settingsPathFor(*out).c_str());

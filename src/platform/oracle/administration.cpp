@@ -20,6 +20,25 @@ namespace oracle::administration {
 
 namespace {
 
+// The plain-language texts behind varno.pkg_erro.mensagem_erro: a pattern (LIKE syntax)
+// matched against the technical message, and the text users read.
+constexpr std::array<std::pair<const char*, const char*>, 11> ErrorTexts{{
+    {"%ORA-00942%", "O sistema tentou acessar uma tabela ou visão que não existe ou à qual o seu usuário não "
+                    "tem acesso.\nVerifique a instalação do banco de dados ou as permissões do usuário."},
+    {"%ORA-00904%", "O sistema tentou ler uma coluna que não existe no banco de dados.\n"
+                    "A versão do banco de dados pode estar desatualizada."},
+    {"%ORA-01722%", "Um valor informado não é um número válido."},
+    {"%ORA-01861%", "Uma data informada não está no formato esperado (dd/mm/aaaa)."},
+    {"%ORA-03114%", "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
+    {"%ORA-03113%", "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
+    {"%ORA-00001%", "Já existe um registro com esta chave.\nVerifique os dados informados."},
+    {"%ORA-12899%", "Um valor informado é maior do que o campo permite."},
+    {"%ORA-01400%", "Um campo obrigatório não foi preenchido."},
+    {"%ORA-01017%", "Usuário ou senha inválidos."},
+    {"%ORA-01013%", "A consulta foi cancelada no servidor de banco de dados.\nTente novamente; se voltar a "
+                    "acontecer, fale com o administrador do banco de dados."},
+}};
+
 constexpr int HashIterations = 20000;
 using Bytes = std::vector<unsigned char>;
 
@@ -38,37 +57,18 @@ Bytes passwordHash(std::string_view password, const Bytes& salt) {
     return hash;
 }
 
-// The plain-language texts behind varno.pkg_erro.mensagem_erro: a pattern (LIKE syntax)
-// matched against the technical message, and the text users read.
-constexpr std::array<std::pair<const char*, const char*>, 10> ErrorTexts{{
-    {"%ORA-00942%", "O sistema tentou acessar uma tabela ou visão que não existe ou à qual o seu usuário não "
-                    "tem acesso.\nVerifique a instalação do banco de dados ou as permissões do usuário."},
-    {"%ORA-00904%", "O sistema tentou ler uma coluna que não existe no banco de dados.\n"
-                    "A versão do banco de dados pode estar desatualizada."},
-    {"%ORA-01722%", "Um valor informado não é um número válido."},
-    {"%ORA-01861%", "Uma data informada não está no formato esperado (dd/mm/aaaa)."},
-    {"%ORA-03114%", "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
-    {"%ORA-03113%", "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
-    {"%ORA-00001%", "Já existe um registro com esta chave.\nVerifique os dados informados."},
-    {"%ORA-12899%", "Um valor informado é maior do que o campo permite."},
-    {"%ORA-01400%", "Um campo obrigatório não foi preenchido."},
-    {"%ORA-01017%", "Usuário ou senha inválidos."},
-}};
-
 void seedErrorTexts(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT OR IGNORE INTO \"VARNO.ERRO_MENSAGEM\" (SEQUENCIA, PADRAO, MENSAGEM) "
                        "VALUES (?1, ?2, ?3)",
                        -1, &statement, nullptr);
-    int sequence = 10;
-    for (const auto& [pattern, text] : ErrorTexts) {
-        sqlite3_bind_int(statement, 1, sequence);
-        sqlite3_bind_text(statement, 2, pattern, -1, SQLITE_STATIC);
-        sqlite3_bind_text(statement, 3, text, -1, SQLITE_STATIC);
+    for (const ErrorText& text : errorTexts()) {
+        sqlite3_bind_int(statement, 1, text.sequence);
+        sqlite3_bind_text(statement, 2, text.pattern, -1, SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, text.text, -1, SQLITE_STATIC);
         sqlite3_step(statement);
         sqlite3_reset(statement);
-        sequence += 10;
     }
     sqlite3_finalize(statement);
 }
@@ -112,6 +112,16 @@ bool verifyCredential(sqlite3* db, const char* sql, std::string_view name, std::
 }
 
 } // namespace
+
+std::vector<ErrorText> errorTexts() {
+    std::vector<ErrorText> texts;
+    int sequence = 10;
+    for (const auto& [pattern, text] : ErrorTexts) {
+        texts.push_back({sequence, pattern, text});
+        sequence += 10;
+    }
+    return texts;
+}
 
 void runScript(sqlite3* db, std::string_view script) {
     const std::string text(script);

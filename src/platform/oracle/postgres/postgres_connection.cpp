@@ -1,5 +1,11 @@
 #include "platform/oracle/postgres/postgres_connection.h"
 
+#include "platform/oracle/session.h"
+#include "platform/oracle/sql/oracle_formats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <map>
 
 namespace oracle::postgres {
@@ -63,6 +69,67 @@ std::string quoteIdentifier(const std::string& name) {
     for (char c : name)
         result += c == '"' ? std::string("\"\"") : std::string(1, c);
     return result + "\"";
+}
+
+PgConnection logIn(const Login& login, const char* database) {
+    // Oracle's user names are case-insensitive, as the server's unquoted role names are: VARNO is varno.
+    std::string user = login.user;
+    std::transform(user.begin(), user.end(), user.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const char* keywords[] = {"dbname",          "user",   "password", "application_name",
+                              "connect_timeout", "dbname", nullptr};
+    const char* values[] = {login.serverName.c_str(),
+                            user.empty() ? nullptr : user.c_str(),
+                            login.password.empty() ? nullptr : login.password.c_str(),
+                            "varno",
+                            "10",
+                            database,
+                            nullptr};
+    PgConnection connection(PQconnectdbParams(keywords, values, 1));
+    if (!connection)
+        throw Error(12541, "TNS:no listener (out of memory)");
+    if (PQstatus(connection.get()) == CONNECTION_OK)
+        return connection;
+    std::string message = PQerrorMessage(connection.get());
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back())))
+        message.pop_back();
+    if (message.find("database \"") != std::string::npos &&
+        message.find("does not exist") != std::string::npos)
+        throw Error(12514,
+                    "TNS:listener does not currently know of service requested in connect descriptor (" +
+                        message + ")");
+    if (message.find("password authentication failed") != std::string::npos ||
+        message.find("no password supplied") != std::string::npos ||
+        message.find("does not exist") != std::string::npos)
+        throw Error(codes::InvalidLogin, "invalid username/password; logon denied");
+    throw Error(12541, "TNS:no listener (" + message + ")");
+}
+
+std::string databaseNamed(const std::string& url) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.c_str(), &error);
+    if (!options) {
+        const std::string message = error ? error : "out of memory";
+        PQfreemem(error);
+        throw Error(12154, "TNS:could not resolve the connect identifier specified (" + message + ")");
+    }
+    std::string name;
+    for (const PQconninfoOption* option = options; option->keyword; ++option)
+        if (std::string(option->keyword) == "dbname" && option->val)
+            name = option->val;
+    PQconninfoFree(options);
+    if (name.empty())
+        throw Error(12154, "TNS:could not resolve the connect identifier specified (" + url +
+                               " names no database: write postgresql://HOST:PORT/DBNAME)");
+    return name;
+}
+
+std::string timestampText(double days) {
+    const sql::formats::DateParts parts = sql::formats::fromDayCount(days);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.year, parts.month, parts.day,
+                  parts.hour, parts.minute, parts.second);
+    return text;
 }
 
 } // namespace oracle::postgres

@@ -14,10 +14,17 @@
 
 namespace oracle {
 
+struct Login;
+
 struct PgResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
 };
 using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
+
+struct PgConnectionDeleter {
+    void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using PgConnection = std::unique_ptr<PGconn, PgConnectionDeleter>;
 
 namespace postgres {
 
@@ -32,6 +39,18 @@ PgResult execute(PGconn* connection, const std::string& text,
 Error errorFrom(PGconn* connection, const PGresult* result);
 
 std::string quoteIdentifier(const std::string& name);
+
+// Logs in with the login's user (case-insensitive, as on Oracle) and password, else what the URL and libpq's
+// usual places give (PGUSER, the password file ~/.pgpass or PGPASSFILE); `database` names another database of
+// the same server. The server down or unreachable raises ORA-12541, a refused login ORA-01017, a database the
+// server does not have ORA-12514.
+PgConnection logIn(const Login& login, const char* database = nullptr);
+
+// The database a server URL names (postgresql://HOST:PORT/DBNAME).
+std::string databaseNamed(const std::string& url);
+
+// A day count (days since 30/12/1899, the time of day as its fraction) as a timestamp's text.
+std::string timestampText(double days);
 
 } // namespace postgres
 } // namespace oracle

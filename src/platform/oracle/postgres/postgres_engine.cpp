@@ -1,5 +1,6 @@
 #include "platform/oracle/postgres/postgres_engine.h"
 
+#include "platform/oracle/administration.h"
 #include "platform/oracle/postgres/postgres_catalog.h"
 #include "platform/oracle/postgres/postgres_connection.h"
 #include "platform/oracle/postgres/postgres_schema.h"
@@ -27,14 +28,6 @@ bool sameName(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string timestampText(double days) {
-    const sql::formats::DateParts parts = sql::formats::fromDayCount(days);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.year, parts.month, parts.day,
-                  parts.hour, parts.minute, parts.second);
-    return text;
 }
 
 double dayCountOf(const char* timestamp) {
@@ -80,7 +73,7 @@ private:
                 std::snprintf(text, sizeof text, "%.17g", v);
                 p.push(kNumeric, text);
             }
-            void operator()(const Date& v) const { p.push(kTimestamp, timestampText(v.days)); }
+            void operator()(const Date& v) const { p.push(kTimestamp, postgres::timestampText(v.days)); }
             void operator()(const std::string& v) const { p.push(kText, v, v.empty()); }
             void operator()(const Blob& v) const {
                 p.push(kBytea, std::string(v.begin(), v.end()), v.empty(), 1);
@@ -202,39 +195,6 @@ private:
     bool m_exhausted = false;
 };
 
-struct ConnectionGuard {
-    PGconn* connection;
-    ~ConnectionGuard() {
-        if (connection)
-            PQfinish(connection);
-    }
-    PGconn* release() { return std::exchange(connection, nullptr); }
-};
-
-PGconn* logIn(const Login& login) {
-    const char* keywords[] = {"dbname", "user", "password", "application_name", "connect_timeout", nullptr};
-    const char* values[] = {login.serverName.c_str(),
-                            login.user.empty() ? nullptr : login.user.c_str(),
-                            login.password.empty() ? nullptr : login.password.c_str(),
-                            "varno",
-                            "10",
-                            nullptr};
-    ConnectionGuard guard{PQconnectdbParams(keywords, values, 1)};
-    if (!guard.connection)
-        throw Error(12541, "TNS:no listener (out of memory)");
-    if (PQstatus(guard.connection) != CONNECTION_OK) {
-        std::string message = PQerrorMessage(guard.connection);
-        while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back())))
-            message.pop_back();
-        if (message.find("password authentication failed") != std::string::npos ||
-            message.find("no password supplied") != std::string::npos ||
-            message.find("does not exist") != std::string::npos)
-            throw Error(codes::InvalidLogin, "invalid username/password; logon denied");
-        throw Error(12541, "TNS:no listener (" + message + ")");
-    }
-    return guard.release();
-}
-
 } // namespace
 
 bool PostgresEngine::names(std::string_view serverName) {
@@ -242,35 +202,41 @@ bool PostgresEngine::names(std::string_view serverName) {
 }
 
 std::unique_ptr<PostgresEngine> PostgresEngine::connect(const Login& login) {
-    ConnectionGuard guard{logIn(login)};
-    postgres::execute(guard.connection, "SET datestyle = ISO; SET bytea_output = hex; "
+    PgConnection connection = postgres::logIn(login);
+    postgres::execute(connection.get(), "SET datestyle = ISO; SET bytea_output = hex; "
                                         "SET client_encoding = UTF8; SET standard_conforming_strings = on");
     const PgResult installed = postgres::execute(
-        guard.connection, "SELECT to_regprocedure('varno_ora.to_char_number(numeric)') IS NOT NULL");
+        connection.get(), "SELECT to_regprocedure('varno_ora.to_char_number(numeric)') IS NOT NULL");
     if (std::string(PQgetvalue(installed.get(), 0, 0)) != "t")
         throw Error(codes::TableDoesNotExist,
                     "the server's objects are not installed in this database: an administrator installs them "
                     "with varno-host demo-db --out " +
                         login.serverName);
-    return std::unique_ptr<PostgresEngine>(new PostgresEngine(guard.release()));
+    return std::unique_ptr<PostgresEngine>(new PostgresEngine(connection.release()));
 }
 
 void PostgresEngine::install(const Login& administrator) {
-    ConnectionGuard guard{logIn(administrator)};
-    postgres::execute(guard.connection, "BEGIN");
-    postgres::execute(guard.connection, "SELECT pg_advisory_xact_lock(741200)"); // one installer at a time
+    const PgConnection connection = postgres::logIn(administrator);
+    postgres::execute(connection.get(), "BEGIN");
+    postgres::execute(connection.get(), "SELECT pg_advisory_xact_lock(741200)"); // one installer at a time
     // The functions name tables and the tables' views name functions: bodies are checked when they run.
-    postgres::execute(guard.connection, "SET LOCAL check_function_bodies = off");
-    postgres::execute(guard.connection, std::string(postgres::functionsDdl()));
-    postgres::execute(guard.connection, postgres::tablesDdl());
-    postgres::execute(guard.connection, "COMMIT");
+    postgres::execute(connection.get(),
+                      "SET LOCAL check_function_bodies = off; SET LOCAL client_min_messages = warning");
+    postgres::execute(connection.get(), std::string(postgres::functionsDdl()));
+    postgres::execute(connection.get(), postgres::tablesDdl());
+    for (const administration::ErrorText& text : administration::errorTexts())
+        postgres::execute(connection.get(),
+                          "INSERT INTO varno.erro_mensagem (sequencia, padrao, mensagem) VALUES ($1, $2, $3) "
+                          "ON CONFLICT (sequencia) DO NOTHING",
+                          {std::to_string(text.sequence), text.pattern, text.text});
+    postgres::execute(connection.get(), "COMMIT");
 }
 
 void PostgresEngine::setRolePassword(const Login& administrator, const std::string& role,
                                      const std::string& password) {
-    ConnectionGuard guard{logIn(administrator)};
+    const PgConnection connection = postgres::logIn(administrator);
     postgres::execute(
-        guard.connection,
+        connection.get(),
         "WITH salted AS (SELECT decode(md5(random()::text || clock_timestamp()::text), 'hex') AS salt) "
         "INSERT INTO varno_ora.role_password (role, salt, password_hash) "
         "SELECT upper($1), salt, varno_ora.password_hash(salt, $2) FROM salted "

@@ -141,6 +141,32 @@ CREATE OR REPLACE FUNCTION varno_ora.add_days(value timestamp, days numeric) RET
     LANGUAGE sql IMMUTABLE AS $$ SELECT value + make_interval(secs => round(days * 86400)::double precision) $$;
 CREATE OR REPLACE FUNCTION varno_ora.days_between(later timestamp, earlier timestamp) RETURNS numeric
     LANGUAGE sql IMMUTABLE AS $$ SELECT extract(epoch FROM later - earlier) / 86400 $$;
+-- Sums and differences with a bound value, whose type the server knows only when the statement runs: a
+-- date and days give a date, two dates their days apart, anything else numbers (texts read as numbers).
+CREATE OR REPLACE FUNCTION varno_ora.plus(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$ SELECT a + b $$;
+CREATE OR REPLACE FUNCTION varno_ora.plus(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT varno_ora.add_days(a, b) $$;
+CREATE OR REPLACE FUNCTION varno_ora.plus(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT varno_ora.add_days(b, a) $$;
+CREATE OR REPLACE FUNCTION varno_ora.plus(a text, b numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT varno_ora.to_number(a) + b $$;
+CREATE OR REPLACE FUNCTION varno_ora.plus(a numeric, b text) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT a + varno_ora.to_number(b) $$;
+CREATE OR REPLACE FUNCTION varno_ora.plus(a text, b text) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT varno_ora.to_number(a) + varno_ora.to_number(b) $$;
+CREATE OR REPLACE FUNCTION varno_ora.minus(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$ SELECT a - b $$;
+CREATE OR REPLACE FUNCTION varno_ora.minus(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT varno_ora.add_days(a, -b) $$;
+CREATE OR REPLACE FUNCTION varno_ora.minus(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$ SELECT varno_ora.days_between(a, b) $$;
+CREATE OR REPLACE FUNCTION varno_ora.minus(a text, b numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT varno_ora.to_number(a) - b $$;
+CREATE OR REPLACE FUNCTION varno_ora.minus(a numeric, b text) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT a - varno_ora.to_number(b) $$;
+CREATE OR REPLACE FUNCTION varno_ora.minus(a text, b text) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT varno_ora.to_number(a) - varno_ora.to_number(b) $$;
 CREATE OR REPLACE FUNCTION varno_ora.last_day(value timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$ SELECT date_trunc('month', value) + interval '1 month' - interval '1 day' + (value - date_trunc('day', value)) $$;
 CREATE OR REPLACE FUNCTION varno_ora.add_months(value timestamp, months numeric) RETURNS timestamp
@@ -179,10 +205,18 @@ $$ SELECT date_trunc('day', value + interval '12 hours') $$;
 -- Numbers: decimals past any a number can carry change nothing.
 CREATE OR REPLACE FUNCTION varno_ora.decimals(places numeric) RETURNS int LANGUAGE sql IMMUTABLE AS
 $$ SELECT trunc(greatest(-1000, least(1000, places)))::int $$;
+-- A quotient carries twenty-odd digits: 469.25 / 2580.84 * 1290.42 comes out as 234.62499999...98, not the
+-- half it is. Within a millionth of a millionth of a half (or of a whole number, for TRUNC) a value counts
+-- as that half, as on the embedded engine; digits past the twelfth significant one are taken as they are.
+CREATE OR REPLACE FUNCTION varno_ora.snapped(value numeric, places int) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN value = 0 OR places + floor(log(abs(value))) >= 12 THEN value
+               ELSE value * 1.000000000001 END $$;
 CREATE OR REPLACE FUNCTION varno_ora.trunc_number(value numeric, places numeric DEFAULT 0) RETURNS numeric
-    LANGUAGE sql IMMUTABLE AS $$ SELECT trunc(value, varno_ora.decimals(places)) $$;
+    LANGUAGE sql IMMUTABLE AS $$
+    SELECT trunc(varno_ora.snapped(value, varno_ora.decimals(places)), varno_ora.decimals(places)) $$;
 CREATE OR REPLACE FUNCTION varno_ora.round_number(value numeric, places numeric DEFAULT 0) RETURNS numeric
-    LANGUAGE sql IMMUTABLE AS $$ SELECT round(value, varno_ora.decimals(places)) $$;
+    LANGUAGE sql IMMUTABLE AS $$
+    SELECT round(varno_ora.snapped(value, varno_ora.decimals(places)), varno_ora.decimals(places)) $$;
 CREATE OR REPLACE FUNCTION varno_ora.abs(value numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 $$ SELECT pg_catalog.abs(value) $$;
 CREATE OR REPLACE FUNCTION varno_ora.sign(value numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -314,6 +348,8 @@ std::string postgresStatement(std::string statement) {
     replaceAll(R"re(INDEX IF NOT EXISTS "([A-Za-z_]+)\.([A-Za-z_]+)")re", "INDEX IF NOT EXISTS $2");
     replaceAll(R"re("([A-Za-z_]+)\.([A-Za-z_]+)")re", "$1.$2");
     replaceAll(R"re(\bNUMBER\b)re", "numeric");
+    // A whole-number key of twelve digits needs more than PostgreSQL's 32-bit integer.
+    replaceAll(R"re(\bINTEGER\b)re", "bigint");
     replaceAll(R"re(\bVARCHAR2\b)re", "varchar");
     replaceAll(R"re(\bDATE\b)re", "timestamp(0)");
     replaceAll(R"re(\bBLOB\b)re", "bytea");

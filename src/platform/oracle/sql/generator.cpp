@@ -69,6 +69,7 @@ struct ScopeTable {
     std::string source; // the table's SQLite name or the inline view's select
     std::vector<ColumnInfo> columns;
     bool hasRowid = false;
+    bool inlineView = false; // its columns carry the names its select gave them
 };
 
 struct Scope {
@@ -300,7 +301,7 @@ private:
                 Fragment fragment;
                 if (const ColumnInfo* info = findColumn(table, column)) {
                     fragment.sql = (&expr == m_columnOffIndex ? "+" : "") + table.sqlAlias + "." +
-                                   columnName(info->name);
+                                   columnOf(table, info->name);
                     fragment.type = info->type;
                 } else if (column == "ROWID" && table.hasRowid &&
                            (!qualifier.empty() || s->tables.size() == 1)) {
@@ -516,11 +517,27 @@ private:
         Fragment result;
         for (const auto& [op, operand] : chain(expr, isAdditive(expr.text) ? isAdditive : isMultiplicative)) {
             Fragment part = expression(*operand, scope);
-            const std::string value = converted(part, Type::Number);
             if (op.empty()) {
-                result.sql = value;
+                result.sql = part.sql;
                 result.type = part.type;
-            } else if (postgres()) {
+                result.loose = part.loose;
+                take(result, part);
+                continue;
+            }
+            if (postgres() && isAdditive(op) && (untyped(result) || untyped(part))) {
+                // A bound value's type shows when the statement runs: the server then adds days to a date or
+                // numbers to a number, and the result meets its neighbours as a bound value would.
+                result.sql = std::string(op == "+" ? "varno_ora.plus(" : "varno_ora.minus(") + result.sql +
+                             ", " + part.sql + ")";
+                result.type = Type::Unknown;
+                result.loose = true;
+                take(result, part);
+                continue;
+            }
+            result.sql = converted(result, Type::Number);
+            result.loose = false;
+            const std::string value = converted(part, Type::Number);
+            if (postgres()) {
                 result.sql = postgresArithmetic(result.sql, result.type, op, value, part.type);
                 result.type = arithmeticType(result.type, op, part.type);
             } else {
@@ -533,6 +550,9 @@ private:
         result.sql = "(" + result.sql + ")";
         return result;
     }
+
+    // A bound parameter, whose type the statement does not tell.
+    static bool untyped(const Fragment& fragment) { return fragment.loose && fragment.type == Type::Unknown; }
 
     // Dates count in days on the server as on Oracle: date + days, date - days, date - date.
     static std::string postgresArithmetic(const std::string& left, Type leftType, const std::string& op,
@@ -844,6 +864,7 @@ private:
                     quoteName(item.alias.empty() ? "_view" + std::to_string(++inlineViews) : item.alias);
                 entry.columns = std::move(view.columns);
                 entry.source = "(" + view.sql + ")";
+                entry.inlineView = true;
                 scope.tables.push_back(std::move(entry));
             } else {
                 scope.tables.push_back(scopeTable(item.table, item.alias));
@@ -923,7 +944,7 @@ private:
                     continue;
                 matched = true;
                 for (const ColumnInfo& column : table.columns)
-                    add(table.sqlAlias + "." + columnName(column.name), column.name, column.type);
+                    add(table.sqlAlias + "." + columnOf(table, column.name), column.name, column.type);
             }
             if (!matched)
                 throw Error(904, quoteName(item.expr->name.dotted()) + ": invalid identifier");
@@ -979,7 +1000,7 @@ private:
             }
             tables.push_back(std::move(planned));
         }
-        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins);
+        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins, postgres());
         std::string sql = plan.from.empty() ? "" : " FROM " + plan.from;
         if (!plan.where.empty())
             sql += " WHERE " + plan.where;
@@ -1170,6 +1191,11 @@ private:
     // A column of a table as the generated text names it.
     std::string columnName(std::string_view name) const {
         return quoteName(postgres() ? lowerCase(name) : std::string(name));
+    }
+
+    // A column of a table or of an inline view as the generated text names it.
+    std::string columnOf(const ScopeTable& table, std::string_view name) const {
+        return table.inlineView ? quoteName(name) : columnName(name);
     }
 
     // An Oracle function's name in the generated text.

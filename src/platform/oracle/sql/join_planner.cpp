@@ -25,7 +25,7 @@ struct OuterTable {
 } // namespace
 
 JoinPlan planJoins(const std::vector<PlannedTable>& tables, const std::vector<Condition>& conditions,
-                   const void* scope, bool ansiJoins) {
+                   const void* scope, bool ansiJoins, bool crossJoins) {
     std::vector<std::string> where;
     std::map<int, OuterTable> outer;
     for (const Condition& condition : conditions) {
@@ -51,13 +51,14 @@ JoinPlan planJoins(const std::vector<PlannedTable>& tables, const std::vector<Co
     JoinPlan plan;
     plan.where = joinWithAnd(where);
     std::set<int> joined;
+    const std::string listed = crossJoins && !outer.empty() ? " CROSS JOIN " : ", ";
     for (const PlannedTable& table : tables) {
         if (outer.contains(table.table))
             continue;
         if (plan.from.empty())
             plan.from = table.sql;
         else if (table.join.empty())
-            plan.from += ", " + table.sql;
+            plan.from += listed + table.sql;
         else
             plan.from += " " + table.join + " " + table.sql + " ON " + table.on;
         joined.insert(table.table);

@@ -35,7 +35,9 @@ struct JoinPlan {
     std::string where;
 };
 
+// With crossJoins, tables listed side by side are written as CROSS JOINs when outer joins follow, for a
+// server whose ON clause may name only the tables joined before it in the same chain (PostgreSQL).
 JoinPlan planJoins(const std::vector<PlannedTable>& tables, const std::vector<Condition>& conditions,
-                   const void* scope, bool ansiJoins);
+                   const void* scope, bool ansiJoins, bool crossJoins = false);
 
 } // namespace oracle::sql
