@@ -29,15 +29,22 @@ endif()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
-# varno_add_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
+# varno_add_test(NAME SOURCES... LIBS ... [RESOURCE_LOCK NAME]): one GoogleTest executable registered
+# with CTest.
 # Window tests run on Qt's offscreen platform.
 function(varno_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests that share something outside the program (a server's database) name it as a lock, so
+  # that ctest never runs two of them at once.
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   # Each test carries its program's name as a label, so that a pass can pick programs (ctest -L).
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES LABELS ${name} ${lock} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
