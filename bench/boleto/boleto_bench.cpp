@@ -14,7 +14,7 @@
 
 namespace {
 
-boleto::TBolTitulo titulo(const std::string& banco, int sequencia) {
+boleto::TBolTitulo sampleTitle(const std::string& banco, int sequencia) {
     boleto::TBolTitulo t;
     boleto::TBolContaBancaria& c = t.Cedente.ContaBancaria;
     c.Banco.SetCodigo(banco);
@@ -36,28 +36,28 @@ boleto::TBolTitulo titulo(const std::string& banco, int sequencia) {
     return t;
 }
 
-void BM_CodigoBarraComLinhaDigitavel(benchmark::State& state) {
+void BM_BarCodeWithDigitableLine(benchmark::State& state) {
     boleto::registerBanks();
     const std::array<const char*, 8> bancos = {"001", "104", "237", "341", "033", "748", "756", "021"};
     std::vector<boleto::TBolTitulo> titulos;
     for (int i = 0; i < 64; ++i)
-        titulos.push_back(titulo(bancos[i % bancos.size()], i));
+        titulos.push_back(sampleTitle(bancos[i % bancos.size()], i));
     std::size_t i = 0;
     for (auto _ : state) {
         boleto::TBolTitulo& t = titulos[i++ % titulos.size()];
         const std::string codigo = t.CodigoBarra();
-        std::string linha = boleto::linhaDigitavelDe(codigo);
+        std::string linha = boleto::digitableLineOf(codigo);
         benchmark::DoNotOptimize(linha);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CodigoBarraComLinhaDigitavel);
+BENCHMARK(BM_BarCodeWithDigitableLine);
 
-void BM_BoletoParaPdf(benchmark::State& state) {
+void BM_SlipToPdf(benchmark::State& state) {
     boleto::registerBanks();
     int sequencia = 0;
     for (auto _ : state) {
-        boleto::TBolTitulo t = titulo("341", ++sequencia);
+        boleto::TBolTitulo t = sampleTitle("341", ++sequencia);
         const std::string caminho = t.GerarPDF("", "A", "");
         state.PauseTiming();
         QFile::remove(QString::fromStdString(caminho));
@@ -65,7 +65,7 @@ void BM_BoletoParaPdf(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BoletoParaPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlipToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "boleto/cnab/codecs.h"
 #include "boleto/engine/banks.h"
-#include "boleto/fieldmap/mapas_plugboleto.h"
+#include "boleto/fieldmap/plug_boleto_maps.h"
 #include "data/data_module.h"
 #include "data/shared_routines.h"
 #include "forms/error/erro.h"
@@ -48,7 +48,7 @@ void moduleLoad() {
     services::registerBindings();
     boleto::registerBanks();
     boleto::cnab::registerCodecs();
-    boleto::fieldmap::iniciarMapasPlugBoleto();
+    boleto::fieldmap::buildPlugBoletoMaps();
 
     ui::ModuleApplication::Initialize();
     forms::installPreviewWindow();
@@ -106,7 +106,7 @@ void moduleUnload() {
     F_PesquisaGlobal5Report = nullptr;
     F_RResumoEmpenhoBancario = nullptr;
     ui::ModuleApplication::Destroy();
-    boleto::fieldmap::finalizarMapasPlugBoleto();
+    boleto::fieldmap::freePlugBoletoMaps();
 }
 
 } // namespace varno

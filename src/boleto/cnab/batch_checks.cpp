@@ -5,18 +5,18 @@
 
 namespace boleto::cnab {
 
-void exigirTitulos(const TBolCobranca& cobranca) {
+void requireTitles(const TBolCobranca& cobranca) {
     if (cobranca.Titulos.empty())
-        throw Erro("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
+        throw Error("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
 }
 
-bool pertenceAoBanco(const TBolTitulo& titulo, std::string_view codigoBanco) {
-    return numero(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) == codigoBanco;
+bool belongsToBank(const TBolTitulo& titulo, std::string_view codigoBanco) {
+    return zeroPadded(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) == codigoBanco;
 }
 
-void exigirLinhas(const std::vector<std::string>& linhas) {
+void requireLines(const std::vector<std::string>& linhas) {
     if (linhas.empty())
-        throw Erro("O retorno está vazio. Não há dados para processar");
+        throw Error("O retorno está vazio. Não há dados para processar");
 }
 
 } // namespace boleto::cnab

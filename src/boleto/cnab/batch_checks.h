@@ -13,12 +13,12 @@
 namespace boleto::cnab {
 
 // Refuses a batch without titles (the CNAB 400 writers' message).
-void exigirTitulos(const TBolCobranca& cobranca);
+void requireTitles(const TBolCobranca& cobranca);
 
 // True when the title's account is at the bank of the three-digit code.
-bool pertenceAoBanco(const TBolTitulo& titulo, std::string_view codigoBanco);
+bool belongsToBank(const TBolTitulo& titulo, std::string_view codigoBanco);
 
 // Refuses a return without lines.
-void exigirLinhas(const std::vector<std::string>& linhas);
+void requireLines(const std::vector<std::string>& linhas);
 
 } // namespace boleto::cnab

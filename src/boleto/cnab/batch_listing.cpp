@@ -10,15 +10,15 @@ namespace boleto {
 
 namespace {
 
-const std::string linhaDupla(80, '=');
-const std::string linhaSimples(80, '-');
+const std::string kDoubleRule(80, '=');
+const std::string kSingleRule(80, '-');
 
-struct TextoOcorrencia {
+struct OccurrenceText {
     TTipoOcorrencia ocorrencia;
     const char* texto;
 };
 
-constexpr TextoOcorrencia textosOcorrencia[] = {
+constexpr OccurrenceText kOccurrenceTexts[] = {
     {toRemessaRegistrar, "Registrar o título no banco"},
     {toRemessaBaixar, "Baixar o título no banco"},
     {toRemessaDebitarEmConta, "Debitar em conta"},
@@ -77,14 +77,14 @@ constexpr TextoOcorrencia textosOcorrencia[] = {
     {toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"},
 };
 
-std::string textoOcorrencia(TTipoOcorrencia ocorrencia) {
-    for (const TextoOcorrencia& linha : textosOcorrencia)
+std::string occurrenceText(TTipoOcorrencia ocorrencia) {
+    for (const OccurrenceText& linha : kOccurrenceTexts)
         if (linha.ocorrencia == ocorrencia)
             return linha.texto;
     return "Outra ocorrência não identificada";
 }
 
-std::string textoLayout(TLayoutArquivo layout) {
+std::string layoutText(TLayoutArquivo layout) {
     switch (layout) {
     case laCNAB240:
         return "CNAB240";
@@ -96,7 +96,7 @@ std::string textoLayout(TLayoutArquivo layout) {
     return "Outro";
 }
 
-std::string textoMovimento(TTipoMovimento movimento) {
+std::string movementText(TTipoMovimento movimento) {
     switch (movimento) {
     case tmRemessa:
         return "Remessa";
@@ -115,21 +115,21 @@ std::string textoMovimento(TTipoMovimento movimento) {
 // An edit mask applied to a value stored without its literals: "#" takes one digit, a backslash makes
 // the next character a literal, a leading "!" puts missing digits as blanks in front (otherwise they go
 // behind). A value that is not all digits or does not fit the mask is shown as stored.
-std::string aplicarMascara(const std::string& armazenado, std::string_view mascara) {
+std::string applyMask(const std::string& armazenado, std::string_view mascara) {
     const bool faltantesNaFrente = mascara.starts_with('!');
     if (faltantesNaFrente)
         mascara.remove_prefix(1);
-    std::size_t posicoes = 0;
+    std::size_t positions = 0;
     for (std::size_t i = 0; i < mascara.size(); ++i) {
         if (mascara[i] == '\\')
             ++i;
         else if (mascara[i] == '#')
-            ++posicoes;
+            ++positions;
     }
     const std::string valor = trim(armazenado);
-    if (valor.size() > posicoes || (!valor.empty() && !somenteDigitos(valor)))
+    if (valor.size() > positions || (!valor.empty() && !isAllDigits(valor)))
         return armazenado;
-    const std::string brancos(posicoes - valor.size(), ' ');
+    const std::string brancos(positions - valor.size(), ' ');
     const std::string preenchido = faltantesNaFrente ? brancos + valor : valor + brancos;
 
     std::string resultado;
@@ -145,24 +145,24 @@ std::string aplicarMascara(const std::string& armazenado, std::string_view masca
     return resultado;
 }
 
-bool emBranco(const std::string& texto) {
+bool isBlank(const std::string& texto) {
     return trim(texto).empty();
 }
 
-std::string dataCurta(const DateTime& data) {
+std::string shortDate(const DateTime& data) {
     return data.formatDate();
 }
 
-std::string dataHoraCurta(const DateTime& data) {
+std::string shortDateTime(const DateTime& data) {
     const std::string hhmmss = data.formatTime();
     return data.formatDate() + " " + hhmmss.substr(0, 2) + ":" + hhmmss.substr(2, 2);
 }
 
-bool positivo(Currency valor) {
+bool isPositive(Currency valor) {
     return valor > Currency();
 }
 
-std::string juntarLinhas(const std::vector<std::string>& linhas) {
+std::string joinLines(const std::vector<std::string>& linhas) {
     std::string texto;
     for (const std::string& linha : linhas) {
         if (!texto.empty())
@@ -172,132 +172,132 @@ std::string juntarLinhas(const std::vector<std::string>& linhas) {
     return texto;
 }
 
-class Listagem {
+class Listing {
 public:
-    void linha(std::string texto) { linhas_.push_back(std::move(texto)); }
-    void campo(const char* rotulo, const std::string& valor) { linhas_.push_back(rotulo + valor); }
-    void data(const char* rotulo, const DateTime& valor) {
+    void line(std::string texto) { m_lines.push_back(std::move(texto)); }
+    void field(const char* rotulo, const std::string& valor) { m_lines.push_back(rotulo + valor); }
+    void date(const char* rotulo, const DateTime& valor) {
         if (!valor.isZero())
-            campo(rotulo, dataCurta(valor));
+            field(rotulo, shortDate(valor));
     }
-    void valor(const char* rotulo, Currency quantia) { campo(rotulo, quantia.format()); }
-    void valorPositivo(const char* rotulo, Currency quantia) {
-        if (positivo(quantia))
-            valor(rotulo, quantia);
+    void amount(const char* rotulo, Currency quantia) { field(rotulo, quantia.format()); }
+    void positiveAmount(const char* rotulo, Currency quantia) {
+        if (isPositive(quantia))
+            amount(rotulo, quantia);
     }
-    void textoPreenchido(const char* rotulo, const std::string& texto) {
-        if (!emBranco(texto))
-            campo(rotulo, texto);
+    void filledText(const char* rotulo, const std::string& texto) {
+        if (!isBlank(texto))
+            field(rotulo, texto);
     }
 
-    void cabecalho(const TBolCobranca& cobranca);
-    void titulo(const TBolTitulo& titulo);
-    void pessoa(const TBolPessoa& pessoa);
+    void header(const TBolCobranca& cobranca);
+    void title(const TBolTitulo& titulo);
+    void person(const TBolPessoa& pessoa);
 
-    std::vector<std::string> resultado() { return std::move(linhas_); }
+    std::vector<std::string> result() { return std::move(m_lines); }
 
 private:
-    std::vector<std::string> linhas_;
+    std::vector<std::string> m_lines;
 };
 
-void Listagem::cabecalho(const TBolCobranca& cobranca) {
-    linha(linhaDupla);
-    linha("");
-    campo("Nome do arquivo  : ", cobranca.NomeArquivo);
-    campo("Número do arquivo: ", std::to_string(cobranca.NumeroArquivo));
-    campo("Data do arquivo  : ", dataHoraCurta(cobranca.DataArquivo));
-    campo("Layout do arquivo: ", textoLayout(cobranca.LayoutArquivo));
-    campo("Tipo de movimento: ", textoMovimento(cobranca.TipoMovimento));
-    linha("");
-    linha(linhaDupla);
+void Listing::header(const TBolCobranca& cobranca) {
+    line(kDoubleRule);
+    line("");
+    field("Nome do arquivo  : ", cobranca.NomeArquivo);
+    field("Número do arquivo: ", std::to_string(cobranca.NumeroArquivo));
+    field("Data do arquivo  : ", shortDateTime(cobranca.DataArquivo));
+    field("Layout do arquivo: ", layoutText(cobranca.LayoutArquivo));
+    field("Tipo de movimento: ", movementText(cobranca.TipoMovimento));
+    line("");
+    line(kDoubleRule);
 }
 
-void Listagem::titulo(const TBolTitulo& t) {
-    linha("");
-    campo("Tipo ocorrência  : ", textoOcorrencia(t.TipoOcorrencia));
-    textoPreenchido("Motivo rejeição  : ", t.MotivoRejeicaoComando);
-    textoPreenchido("Seu número       : ", t.SeuNumero);
-    if (!emBranco(t.NossoNumero)) {
+void Listing::title(const TBolTitulo& t) {
+    line("");
+    field("Tipo ocorrência  : ", occurrenceText(t.TipoOcorrencia));
+    filledText("Motivo rejeição  : ", t.MotivoRejeicaoComando);
+    filledText("Seu número       : ", t.SeuNumero);
+    if (!isBlank(t.NossoNumero)) {
         const bool comDigito = t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1;
-        campo("Nosso número     : ",
+        field("Nosso número     : ",
               comDigito ? t.NossoNumero + "-" + t.CalcularDigitoNossoNumero() : t.NossoNumero);
     }
-    textoPreenchido("Carteira         : ", t.Carteira);
-    textoPreenchido("Número documento : ", t.NumeroDocumento);
-    data("Data documento   : ", t.DataDocumento);
-    data("Data vencimento  : ", t.DataVencimento);
-    data("Data ocorrência  : ", t.DataOcorrencia);
-    data("Data crédito     : ", t.DataCredito);
-    valor("Valor documento  : ", t.ValorDocumento);
-    valorPositivo("Despesa cobrança : ", t.ValorDespesaCobranca);
-    data("Abatimento até   : ", t.DataAbatimento);
-    valorPositivo("Valor abatimento : ", t.ValorAbatimento);
-    if (positivo(t.ValorDesconto)) {
+    filledText("Carteira         : ", t.Carteira);
+    filledText("Número documento : ", t.NumeroDocumento);
+    date("Data documento   : ", t.DataDocumento);
+    date("Data vencimento  : ", t.DataVencimento);
+    date("Data ocorrência  : ", t.DataOcorrencia);
+    date("Data crédito     : ", t.DataCredito);
+    amount("Valor documento  : ", t.ValorDocumento);
+    positiveAmount("Despesa cobrança : ", t.ValorDespesaCobranca);
+    date("Abatimento até   : ", t.DataAbatimento);
+    positiveAmount("Valor abatimento : ", t.ValorAbatimento);
+    if (isPositive(t.ValorDesconto)) {
         if (!t.DataDesconto.isZero()) {
-            data("Desconto até     : ", t.DataDesconto);
-            valor("Vr. desconto/dia : ", t.ValorDesconto);
+            date("Desconto até     : ", t.DataDesconto);
+            amount("Vr. desconto/dia : ", t.ValorDesconto);
         } else {
-            valor("Valor desconto   : ", t.ValorDesconto);
+            amount("Valor desconto   : ", t.ValorDesconto);
         }
     }
-    if (positivo(t.ValorMoraJuros)) {
+    if (isPositive(t.ValorMoraJuros)) {
         if (!t.DataMoraJuros.isZero()) {
-            data("Juros a partir de: ", t.DataMoraJuros);
-            valor("Valor juros/dia  : ", t.ValorMoraJuros);
+            date("Juros a partir de: ", t.DataMoraJuros);
+            amount("Valor juros/dia  : ", t.ValorMoraJuros);
         } else {
-            valor("Valor mora/juros : ", t.ValorMoraJuros);
+            amount("Valor mora/juros : ", t.ValorMoraJuros);
         }
     }
-    valorPositivo("Outros acréscimos: ", t.ValorOutrosCreditos);
-    valorPositivo("Valor IOF        : ", t.ValorIOF);
+    positiveAmount("Outros acréscimos: ", t.ValorOutrosCreditos);
+    positiveAmount("Valor IOF        : ", t.ValorIOF);
     if (!t.DataCredito.isZero())
-        valor("Valor do crédito : ", t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento -
-                                         t.ValorDesconto + t.ValorMoraJuros + t.ValorOutrosCreditos -
-                                         t.ValorOutrasDespesas);
-    data("Protestar em     : ", t.DataProtesto);
-    data("Baixar em        : ", t.DataBaixa);
+        amount("Valor do crédito : ", t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento -
+                                          t.ValorDesconto + t.ValorMoraJuros + t.ValorOutrosCreditos -
+                                          t.ValorOutrasDespesas);
+    date("Protestar em     : ", t.DataProtesto);
+    date("Baixar em        : ", t.DataBaixa);
 
-    linha("CEDENTE");
-    pessoa(t.Cedente);
-    if (!emBranco(t.Cedente.CodigoCedente + t.Cedente.DigitoCodigoCedente))
-        campo(" Código cedente  : ",
+    line("CEDENTE");
+    person(t.Cedente);
+    if (!isBlank(t.Cedente.CodigoCedente + t.Cedente.DigitoCodigoCedente))
+        field(" Código cedente  : ",
               trim(t.Cedente.CodigoCedente) + "-" + trim(t.Cedente.DigitoCodigoCedente));
-    linha("SACADO");
-    pessoa(t.Sacado);
+    line("SACADO");
+    person(t.Sacado);
 
-    const std::string instrucoes = juntarLinhas(t.Instrucoes);
-    if (!emBranco(instrucoes)) {
-        linha("<INSTRUÇÕES>     :");
-        linha(instrucoes);
+    const std::string instrucoes = joinLines(t.Instrucoes);
+    if (!isBlank(instrucoes)) {
+        line("<INSTRUÇÕES>     :");
+        line(instrucoes);
     }
-    linha("");
-    linha(linhaSimples);
+    line("");
+    line(kSingleRule);
 }
 
-void Listagem::pessoa(const TBolPessoa& p) {
+void Listing::person(const TBolPessoa& p) {
     switch (p.TipoInscricao) {
     case tiPessoaFisica:
-        campo(" Nome / CPF      : ",
-              p.Nome + " / " + aplicarMascara(p.NumeroCPFCGC, "!###\\.###\\.###\\.###\\-##"));
+        field(" Nome / CPF      : ",
+              p.Nome + " / " + applyMask(p.NumeroCPFCGC, "!###\\.###\\.###\\.###\\-##"));
         break;
     case tiPessoaJuridica:
-        campo(" Nome / CNPJ     : ",
-              p.Nome + " / " + aplicarMascara(p.NumeroCPFCGC, "!##\\.###\\.###\\/####\\-##"));
+        field(" Nome / CNPJ     : ",
+              p.Nome + " / " + applyMask(p.NumeroCPFCGC, "!##\\.###\\.###\\/####\\-##"));
         break;
     case tiOutro:
-        campo(" Nome / Inscrição: ", p.Nome + " / " + p.NumeroCPFCGC);
+        field(" Nome / Inscrição: ", p.Nome + " / " + p.NumeroCPFCGC);
         break;
     }
 
     const TBolEndereco& e = p.Endereco;
-    if (!emBranco(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado + e.CEP))
-        campo(" Endereço        : ", e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro + " - " +
+    if (!isBlank(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado + e.CEP))
+        field(" Endereço        : ", e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro + " - " +
                                          e.Cidade + " - " + e.Estado + " - " +
-                                         aplicarMascara(e.CEP, "#####\\-###"));
+                                         applyMask(e.CEP, "#####\\-###"));
 
     const TBolContaBancaria& conta = p.ContaBancaria;
-    if (!emBranco(conta.Banco.Codigo()))
-        campo(" Banco/Ag./Conta : ", conta.Banco.Codigo() + "-" + conta.Banco.Digito() + " - " +
+    if (!isBlank(conta.Banco.Codigo()))
+        field(" Banco/Ag./Conta : ", conta.Banco.Codigo() + "-" + conta.Banco.Digito() + " - " +
                                          conta.Banco.Nome() + " / " + trim(conta.CodigoAgencia) + " / " +
                                          trim(conta.NumeroConta) + "-" + trim(conta.DigitoConta));
 }
@@ -305,11 +305,11 @@ void Listagem::pessoa(const TBolPessoa& p) {
 } // namespace
 
 std::vector<std::string> TBolCobranca::GerarRelatorio() const {
-    Listagem listagem;
-    listagem.cabecalho(*this);
+    Listing listagem;
+    listagem.header(*this);
     for (const TBolTitulo& titulo : Titulos)
-        listagem.titulo(titulo);
-    return listagem.resultado();
+        listagem.title(titulo);
+    return listagem.result();
 }
 
 } // namespace boleto

@@ -14,12 +14,12 @@ namespace boleto {
 
 namespace {
 
-std::unique_ptr<BancoPlugin> pluginDoBanco(const std::string& codigoBanco) {
-    auto plugin = BancoRegistry::criar(BancoRegistry::nomeClasse(codigoBanco));
+std::unique_ptr<BankPlugin> pluginOfBank(const std::string& codigoBanco) {
+    auto plugin = BankRegistry::create(BankRegistry::className(codigoBanco));
     if (!plugin)
-        throw Erro(formatarMensagem(
-            "Processamento de arquivos remessa / retorno para o banco %s não está disponível",
-            {codigoBanco}));
+        throw Error(
+            formatMessage("Processamento de arquivos remessa / retorno para o banco %s não está disponível",
+                          {codigoBanco}));
     return plugin;
 }
 
@@ -27,11 +27,11 @@ std::unique_ptr<BancoPlugin> pluginDoBanco(const std::string& codigoBanco) {
 
 bool TBolCobranca::GerarRemessa() {
     if (Titulos.empty())
-        throw Erro("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
+        throw Error("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
         TipoMovimento = tmRemessa;
 
-    const auto plugin = pluginDoBanco(numero(Titulos.front().Cedente.ContaBancaria.Banco.Codigo(), 3));
+    const auto plugin = pluginOfBank(zeroPadded(Titulos.front().Cedente.ContaBancaria.Banco.Codigo(), 3));
     std::vector<std::string> linhas;
     const bool gerou = plugin->GerarRemessa(*this, linhas);
     if (gerou)
@@ -43,7 +43,7 @@ bool TBolCobranca::LerRetorno() {
     Titulos.clear();
     std::error_code erro;
     if (!std::filesystem::is_regular_file(NomeArquivo, erro))
-        throw Erro(formatarMensagem("O arquivo %s não foi localizado", {NomeArquivo}));
+        throw Error(formatMessage("O arquivo %s não foi localizado", {NomeArquivo}));
     const std::vector<std::string> linhas = cnab::readLines(NomeArquivo);
     if (linhas.size() <= 2)
         return false;
@@ -54,26 +54,26 @@ bool TBolCobranca::LerRetorno() {
     case 240:
         LayoutArquivo = laCNAB240;
         if (primeira[142] != '2')
-            throw cnab::ErroArquivo(
-                NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240", 1);
-        codigoBanco = cnab::FatiaRegistro(cnab::posicoes(primeira, 1, 3), 1, 1).texto();
+            throw cnab::FileError(NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240",
+                                  1);
+        codigoBanco = cnab::RecordSlice(cnab::positions(primeira, 1, 3), 1, 1).text();
         break;
     case 400:
         LayoutArquivo = laCNAB400;
         if (!primeira.starts_with("02RETORNO01COBRANCA"))
-            throw cnab::ErroArquivo(
-                NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400", 1);
-        codigoBanco = cnab::FatiaRegistro(cnab::posicoes(primeira, 77, 3), 1, 77).texto();
+            throw cnab::FileError(NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400",
+                                  1);
+        codigoBanco = cnab::RecordSlice(cnab::positions(primeira, 77, 3), 1, 77).text();
         break;
     default:
         LayoutArquivo = laOutro;
-        throw cnab::ErroArquivo(
+        throw cnab::FileError(
             NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400", 1);
     }
     TipoMovimento = tmRetorno;
 
     // A bank whose plug-in carries no return format answers false: nothing was read.
-    return pluginDoBanco(codigoBanco)->LerRetorno(*this, linhas);
+    return pluginOfBank(codigoBanco)->LerRetorno(*this, linhas);
 }
 
 } // namespace boleto

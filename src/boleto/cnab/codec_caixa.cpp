@@ -8,9 +8,9 @@ namespace boleto::cnab {
 bool CodecCaixa::GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& linhas) {
     switch (cobranca.LayoutArquivo) {
     case laCNAB240:
-        return gerarRemessaCaixa240(cobranca, linhas);
+        return writeCaixaRemittance240(cobranca, linhas);
     case laCNAB400:
-        return gerarRemessaCaixa400(cobranca, linhas);
+        return writeCaixaRemittance400(cobranca, linhas);
     case laOutro:
         break;
     }
@@ -20,17 +20,17 @@ bool CodecCaixa::GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& 
 
 bool CodecCaixa::LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) {
     cobranca.Titulos.clear();
-    exigirLinhas(linhas);
+    requireLines(linhas);
     switch (linhas.front().size()) {
     case 240:
         cobranca.LayoutArquivo = laCNAB240;
-        return lerRetornoCaixa240(cobranca, linhas);
+        return readCaixaReturn240(cobranca, linhas);
     case 400:
         cobranca.LayoutArquivo = laCNAB400;
-        return lerRetornoCaixa400(cobranca, linhas);
+        return readCaixaReturn400(cobranca, linhas);
     default:
         cobranca.LayoutArquivo = laOutro;
-        throw Erro("Tamanho de registro inválido: " + std::to_string(linhas.front().size()));
+        throw Error("Tamanho de registro inválido: " + std::to_string(linhas.front().size()));
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace boleto::cnab {
 
-inline constexpr std::string_view codigoCaixa = "104";
+inline constexpr std::string_view kCaixaCode = "104";
 
 // Writes by the batch's LayoutArquivo (laOutro writes nothing and answers false); reads by the length of
 // the return's first line.
@@ -21,9 +21,9 @@ public:
     bool LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) override;
 };
 
-bool gerarRemessaCaixa240(const TBolCobranca& cobranca, std::vector<std::string>& linhas);
-bool gerarRemessaCaixa400(const TBolCobranca& cobranca, std::vector<std::string>& linhas);
-bool lerRetornoCaixa240(TBolCobranca& cobranca, const std::vector<std::string>& linhas);
-bool lerRetornoCaixa400(TBolCobranca& cobranca, const std::vector<std::string>& linhas);
+bool writeCaixaRemittance240(const TBolCobranca& cobranca, std::vector<std::string>& linhas);
+bool writeCaixaRemittance400(const TBolCobranca& cobranca, std::vector<std::string>& linhas);
+bool readCaixaReturn240(TBolCobranca& cobranca, const std::vector<std::string>& linhas);
+bool readCaixaReturn400(TBolCobranca& cobranca, const std::vector<std::string>& linhas);
 
 } // namespace boleto::cnab

@@ -12,13 +12,13 @@ namespace boleto::cnab {
 // name differ.
 class CodecCnab400Itau : public CnabCodec {
 public:
-    explicit CodecCnab400Itau(std::string codigoBanco) : codigoBanco_(std::move(codigoBanco)) {}
+    explicit CodecCnab400Itau(std::string codigoBanco) : m_bankCode(std::move(codigoBanco)) {}
 
     bool GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& linhas) override;
     bool LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) override;
 
 private:
-    std::string codigoBanco_;
+    std::string m_bankCode;
 };
 
 } // namespace boleto::cnab

@@ -9,8 +9,8 @@ namespace boleto::cnab {
 
 void registerCodecs() {
     for (const char* codigo : {"341", "653"})
-        CnabCodecRegistry::registrar(codigo, [codigo] { return std::make_unique<CodecCnab400Itau>(codigo); });
-    CnabCodecRegistry::registrar(std::string(codigoCaixa), [] { return std::make_unique<CodecCaixa>(); });
+        CnabCodecRegistry::add(codigo, [codigo] { return std::make_unique<CodecCnab400Itau>(codigo); });
+    CnabCodecRegistry::add(std::string(kCaixaCode), [] { return std::make_unique<CodecCaixa>(); });
 }
 
 } // namespace boleto::cnab

@@ -9,12 +9,12 @@ namespace boleto::cnab {
 
 namespace {
 
-struct CodigoOcorrencia {
+struct OccurrenceCode {
     TTipoOcorrencia ocorrencia;
     std::string_view codigo;
 };
 
-constexpr CodigoOcorrencia ocorrenciasRemessa341[] = {
+constexpr OccurrenceCode remittanceOccurrences341[] = {
     {toRemessaRegistrar, "01"},          {toRemessaBaixar, "02"},
     {toRemessaConcederAbatimento, "04"}, {toRemessaCancelarAbatimento, "05"},
     {toRemessaAlterarVencimento, "06"},  {toRemessaAlterarNumeroControle, "08"},
@@ -22,7 +22,7 @@ constexpr CodigoOcorrencia ocorrenciasRemessa341[] = {
     {toRemessaDispensarJuros, "47"},
 };
 
-constexpr CodigoOcorrencia movimentosRemessa104[] = {
+constexpr OccurrenceCode remittanceMovements104[] = {
     {toRemessaRegistrar, "01"},
     {toRemessaBaixar, "02"},
     {toRemessaConcederAbatimento, "04"},
@@ -36,13 +36,13 @@ constexpr CodigoOcorrencia movimentosRemessa104[] = {
     {toRemessaAlterarNomeEnderecoSacado, "31"},
 };
 
-struct CodigoEspecie {
+struct DocumentKindCode {
     TEspecieDocumento especie;
     std::string_view banco341;
     std::string_view banco104Cnab240;
 };
 
-constexpr CodigoEspecie especies[] = {
+constexpr DocumentKindCode documentKinds[] = {
     {edApoliceSeguro, "99", "20"},
     {edCheque, "99", "01"},
     {edContrato, "06", "99"},
@@ -69,12 +69,12 @@ constexpr CodigoEspecie especies[] = {
     {edTriplicataServico, "99", "15"},
 };
 
-struct EspecieLida {
+struct DocumentKindRead {
     int codigo;
     TEspecieDocumento especie;
 };
 
-constexpr EspecieLida especiesRetorno341[] = {
+constexpr DocumentKindRead documentKindsRead341[] = {
     {1, edDuplicataMercantil}, {2, edNotaPromissoria},  {3, edNotaSeguro},
     {4, edMensalidadeEscolar}, {5, edRecibo},           {6, edContrato},
     {7, edCosseguros},         {8, edDuplicataServico}, {9, edLetraCambio},
@@ -82,13 +82,13 @@ constexpr EspecieLida especiesRetorno341[] = {
 };
 
 // A run of return codes, from de to ate, that reads as one occurrence.
-struct FaixaRetorno {
+struct ReturnCodeRange {
     int de;
     int ate;
     TTipoOcorrencia ocorrencia;
 };
 
-constexpr FaixaRetorno retorno341[] = {
+constexpr ReturnCodeRange returnRanges341[] = {
     {2, 2, toRetornoRegistroConfirmado},
     {3, 3, toRetornoRegistroRecusado},
     {16, 17, toRetornoComandoRecusado},
@@ -114,7 +114,7 @@ constexpr FaixaRetorno retorno341[] = {
     {51, 56, toRetornoDebitoTarifas},
 };
 
-constexpr FaixaRetorno retorno104Cnab240[] = {
+constexpr ReturnCodeRange returnRanges104Cnab240[] = {
     {2, 2, toRetornoRegistroConfirmado},
     {3, 3, toRetornoRegistroRecusado},
     {30, 30, toRetornoRegistroRecusado},
@@ -139,7 +139,7 @@ constexpr FaixaRetorno retorno104Cnab240[] = {
     {28, 28, toRetornoDebitoTarifas},
 };
 
-constexpr FaixaRetorno retorno104Cnab400[] = {
+constexpr ReturnCodeRange returnRanges104Cnab400[] = {
     {1, 1, toRetornoRegistroConfirmado},
     {99, 99, toRetornoRegistroRecusado},
     {21, 22, toRetornoLiquidado},
@@ -159,30 +159,30 @@ constexpr FaixaRetorno retorno104Cnab400[] = {
     {31, 32, toRetornoDebitoTarifas},
 };
 
-std::string codigoDaTabela(std::span<const CodigoOcorrencia> tabela, const TBolTitulo& titulo) {
-    for (const CodigoOcorrencia& linha : tabela)
+std::string codeFromTable(std::span<const OccurrenceCode> tabela, const TBolTitulo& titulo) {
+    for (const OccurrenceCode& linha : tabela)
         if (linha.ocorrencia == titulo.TipoOcorrencia)
             return std::string(linha.codigo);
-    throw Erro(formatarMensagem("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
-                                {titulo.NossoNumero, titulo.SeuNumero}));
+    throw Error(formatMessage("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
+                              {titulo.NossoNumero, titulo.SeuNumero}));
 }
 
-TTipoOcorrencia ocorrenciaDaFaixa(std::span<const FaixaRetorno> tabela, int codigo) {
-    for (const FaixaRetorno& faixa : tabela)
+TTipoOcorrencia occurrenceInRange(std::span<const ReturnCodeRange> tabela, int codigo) {
+    for (const ReturnCodeRange& faixa : tabela)
         if (codigo >= faixa.de && codigo <= faixa.ate)
             return faixa.ocorrencia;
     return toRetornoOutrasOcorrencias;
 }
 
 // A code of two characters that are not both digits has no meaning in the tables.
-TTipoOcorrencia ocorrenciaDoTexto(std::span<const FaixaRetorno> tabela, std::string_view codigo) {
-    if (!somenteDigitos(codigo))
+TTipoOcorrencia occurrenceOfText(std::span<const ReturnCodeRange> tabela, std::string_view codigo) {
+    if (!isAllDigits(codigo))
         return toRetornoOutrasOcorrencias;
-    return ocorrenciaDaFaixa(tabela, std::stoi(std::string(codigo)));
+    return occurrenceInRange(tabela, std::stoi(std::string(codigo)));
 }
 
-const CodigoEspecie* especieNaTabela(TEspecieDocumento especie) {
-    for (const CodigoEspecie& linha : especies)
+const DocumentKindCode* documentKindInTable(TEspecieDocumento especie) {
+    for (const DocumentKindCode& linha : documentKinds)
         if (linha.especie == especie)
             return &linha;
     return nullptr;
@@ -190,15 +190,15 @@ const CodigoEspecie* especieNaTabela(TEspecieDocumento especie) {
 
 } // namespace
 
-std::string codigoOcorrenciaRemessa341(const TBolTitulo& titulo) {
-    return codigoDaTabela(ocorrenciasRemessa341, titulo);
+std::string remittanceOccurrence341(const TBolTitulo& titulo) {
+    return codeFromTable(remittanceOccurrences341, titulo);
 }
 
-std::string codigoMovimentoRemessa104(const TBolTitulo& titulo) {
-    return codigoDaTabela(movimentosRemessa104, titulo);
+std::string remittanceMovement104(const TBolTitulo& titulo) {
+    return codeFromTable(remittanceMovements104, titulo);
 }
 
-std::string parEmissaoBoleto104(const TBolTitulo& titulo) {
+std::string slipEmissionPair104(const TBolTitulo& titulo) {
     switch (titulo.EmissaoBoleto) {
     case ebBancoEmite:
         return "11";
@@ -209,38 +209,38 @@ std::string parEmissaoBoleto104(const TBolTitulo& titulo) {
     case ebBancoNaoReemite:
         return "52";
     }
-    throw Erro(formatarMensagem(
+    throw Error(formatMessage(
         "Identificação inválida de emissão de boleto em remessa - Nosso número: %s / Seu número: %s",
         {titulo.NossoNumero, titulo.SeuNumero}));
 }
 
-std::string codigoEspecie341(TEspecieDocumento especie) {
-    const CodigoEspecie* linha = especieNaTabela(especie);
+std::string documentKindCode341(TEspecieDocumento especie) {
+    const DocumentKindCode* linha = documentKindInTable(especie);
     return std::string(linha ? linha->banco341 : "99");
 }
 
-std::string codigoEspecie104Cnab240(TEspecieDocumento especie) {
-    const CodigoEspecie* linha = especieNaTabela(especie);
+std::string documentKindCode104Cnab240(TEspecieDocumento especie) {
+    const DocumentKindCode* linha = documentKindInTable(especie);
     return std::string(linha ? linha->banco104Cnab240 : "99");
 }
 
-TEspecieDocumento especieRetorno341(int codigo) {
-    for (const EspecieLida& linha : especiesRetorno341)
+TEspecieDocumento documentKindRead341(int codigo) {
+    for (const DocumentKindRead& linha : documentKindsRead341)
         if (linha.codigo == codigo)
             return linha.especie;
     return edOutros;
 }
 
-TTipoOcorrencia ocorrenciaRetorno341(std::string_view codigo) {
-    return ocorrenciaDoTexto(retorno341, codigo);
+TTipoOcorrencia returnOccurrence341(std::string_view codigo) {
+    return occurrenceOfText(returnRanges341, codigo);
 }
 
-TTipoOcorrencia ocorrenciaRetorno104Cnab240(std::string_view codigo) {
-    return ocorrenciaDoTexto(retorno104Cnab240, codigo);
+TTipoOcorrencia returnOccurrence104Cnab240(std::string_view codigo) {
+    return occurrenceOfText(returnRanges104Cnab240, codigo);
 }
 
-TTipoOcorrencia ocorrenciaRetorno104Cnab400(int codigo) {
-    return ocorrenciaDaFaixa(retorno104Cnab400, codigo);
+TTipoOcorrencia returnOccurrence104Cnab400(int codigo) {
+    return occurrenceInRange(returnRanges104Cnab400, codigo);
 }
 
 } // namespace boleto::cnab

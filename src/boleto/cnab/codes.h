@@ -12,25 +12,25 @@
 
 namespace boleto::cnab {
 
-// Remittance occurrence code of banks 341 and 653. Throws boleto::Erro for an occurrence they do not take.
-std::string codigoOcorrenciaRemessa341(const TBolTitulo& titulo);
+// Remittance occurrence code of banks 341 and 653. Throws boleto::Error for an occurrence they do not take.
+std::string remittanceOccurrence341(const TBolTitulo& titulo);
 
-// Movement code of the bank 104 CNAB 240 remittance. Throws boleto::Erro for an occurrence it does not take.
-std::string codigoMovimentoRemessa104(const TBolTitulo& titulo);
+// Movement code of the bank 104 CNAB 240 remittance. Throws boleto::Error for an occurrence it does not take.
+std::string remittanceMovement104(const TBolTitulo& titulo);
 
-// The emission pair of the bank 104 CNAB 240 remittance. Throws boleto::Erro for an unknown emission.
-std::string parEmissaoBoleto104(const TBolTitulo& titulo);
+// The emission pair of the bank 104 CNAB 240 remittance. Throws boleto::Error for an unknown emission.
+std::string slipEmissionPair104(const TBolTitulo& titulo);
 
 // Document kind codes; kinds without a code write "99".
-std::string codigoEspecie341(TEspecieDocumento especie);
-std::string codigoEspecie104Cnab240(TEspecieDocumento especie);
+std::string documentKindCode341(TEspecieDocumento especie);
+std::string documentKindCode104Cnab240(TEspecieDocumento especie);
 
 // The document kind a bank 341 or 653 return reports by number; unknown numbers give edOutros.
-TEspecieDocumento especieRetorno341(int codigo);
+TEspecieDocumento documentKindRead341(int codigo);
 
 // Occurrence read from a return record; codes without a meaning give toRetornoOutrasOcorrencias.
-TTipoOcorrencia ocorrenciaRetorno341(std::string_view codigo);
-TTipoOcorrencia ocorrenciaRetorno104Cnab240(std::string_view codigo);
-TTipoOcorrencia ocorrenciaRetorno104Cnab400(int codigo);
+TTipoOcorrencia returnOccurrence341(std::string_view codigo);
+TTipoOcorrencia returnOccurrence104Cnab240(std::string_view codigo);
+TTipoOcorrencia returnOccurrence104Cnab400(int codigo);
 
 } // namespace boleto::cnab

@@ -11,31 +11,31 @@
 
 namespace boleto::cnab {
 
-struct ProblemaRegistro {
+struct RecordProblem {
     int linha;
     std::string descricao;
 };
 
-struct VerificacaoArquivo {
-    TLayoutArquivo layout = laOutro;         // from the length of the first record
-    std::vector<ProblemaRegistro> problemas; // in line order
+struct FileCheck {
+    TLayoutArquivo layout = laOutro;      // from the length of the first record
+    std::vector<RecordProblem> problemas; // in line order
 };
 
-VerificacaoArquivo verificarArquivo(const std::vector<std::string>& linhas);
+FileCheck checkFile(const std::vector<std::string>& linhas);
 
 // The number of lines up to the last one that is not blank: blank lines at the end of a file are no records.
-std::size_t linhasComConteudo(const std::vector<std::string>& linhas);
+std::size_t linesWithContent(const std::vector<std::string>& linhas);
 
 // The problems of the trailer records that must end the first `total` lines: a trailer of type 9 for CNAB
 // 400, whose sequence number (positions 395-400, when filled) is the number of records; for CNAB 240 a lot
 // trailer (type 5) and then a file trailer (type 9), whose counts (when filled) must match the file.
-std::vector<ProblemaRegistro> problemasDosTrailers(const std::vector<std::string>& linhas, std::size_t total,
-                                                   TLayoutArquivo layout);
+std::vector<RecordProblem> trailerProblems(const std::vector<std::string>& linhas, std::size_t total,
+                                           TLayoutArquivo layout);
 
-// Throws cnab::ErroArquivo with the first problem of the trailers, at its line.
-void exigirTrailers(const std::vector<std::string>& linhas, std::size_t total, TLayoutArquivo layout);
+// Throws cnab::FileError with the first problem of the trailers, at its line.
+void requireTrailers(const std::vector<std::string>& linhas, std::size_t total, TLayoutArquivo layout);
 
 // The record type of a CNAB 240 record (position 8), or a blank for a record too short to have one.
-char tipoRegistro240(std::string_view registro);
+char recordType240(std::string_view registro);
 
 } // namespace boleto::cnab

@@ -6,14 +6,14 @@ namespace boleto::cnab {
 
 // An error met while reading or checking a file: the user-facing message and the line (from 1) the work
 // stopped at.
-class ErroArquivo : public Erro {
+class FileError : public Error {
 public:
-    ErroArquivo(const std::string& mensagem, int linha) : Erro(mensagem), linha_(linha) {}
+    FileError(const std::string& mensagem, int linha) : Error(mensagem), m_line(linha) {}
 
-    int linha() const { return linha_; }
+    int linha() const { return m_line; }
 
 private:
-    int linha_;
+    int m_line;
 };
 
 } // namespace boleto::cnab

@@ -28,7 +28,7 @@ struct ReadLimits {
 
     // The limits of bank files: lines up to 1024 characters, at most 1000 lines shorter than a record, and
     // files up to 128 MB, or the megabytes of the setting VARNO_CNAB_LIMIT_MB (or VARNO_CNAB_LIMITE_MB).
-    // Throws boleto::Erro when the setting is not a whole number of megabytes, or when both spellings are
+    // Throws boleto::Error when the setting is not a whole number of megabytes, or when both spellings are
     // set.
     static ReadLimits forBankFiles();
 };
@@ -36,15 +36,15 @@ struct ReadLimits {
 // Splits a file's contents at CR LF, LF or CR; a final line break does not start another line.
 std::vector<std::string> splitLines(std::string_view conteudo);
 
-// The lines of a file. Throws boleto::Erro when the file cannot be read or is larger than the limits
-// allow (cnab::ErroArquivo, with the line, for a line too long or too many short lines), before it is held
+// The lines of a file. Throws boleto::Error when the file cannot be read or is larger than the limits
+// allow (cnab::FileError, with the line, for a line too long or too many short lines), before it is held
 // in memory.
 std::vector<std::string> readLines(const std::string& caminho,
                                    const ReadLimits& limites = ReadLimits::forBankFiles());
 
 // Writes the lines, each ended by CR LF. The file is first written under a temporary name beside its
 // final one and then renamed over it, so that a failure leaves any earlier file as it was. Throws
-// boleto::Erro on failure.
+// boleto::Error on failure.
 void writeLines(const std::string& caminho, const std::vector<std::string>& linhas);
 
 } // namespace boleto::cnab

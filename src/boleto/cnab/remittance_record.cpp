@@ -12,38 +12,38 @@ namespace boleto::cnab {
 
 namespace {
 
-void acrescentarDoisDigitos(std::string& destino, unsigned valor) {
+void appendTwoDigits(std::string& destino, unsigned valor) {
     destino += static_cast<char>('0' + valor / 10 % 10);
     destino += static_cast<char>('0' + valor % 10);
 }
 
-std::string conteudo(const CampoRemessa& campo, const ContextoRemessa& ctx) {
+std::string fieldText(const RemittanceField& campo, const RemittanceContext& ctx) {
     const auto largura = static_cast<std::size_t>(campo.largura);
     switch (campo.tipo) {
-    case TipoCampo::Constante:
+    case FieldKind::Constant:
         return std::string(campo.constante);
-    case TipoCampo::Numero: {
+    case FieldKind::Number: {
         const std::string valor = campo.texto(ctx);
         try {
-            return numeroConferido(valor, largura, campo.nome, ctx.codigoBanco, campo.conteudo);
-        } catch (const Erro& erro) {
-            throw Erro(erro.what() + formatarMensagem(" - Nosso número: %s / Seu número: %s",
-                                                      {ctx.titulo.NossoNumero, ctx.titulo.SeuNumero}));
+            return checkedNumber(valor, largura, campo.nome, ctx.codigoBanco, campo.conteudo);
+        } catch (const Error& erro) {
+            throw Error(erro.what() + formatMessage(" - Nosso número: %s / Seu número: %s",
+                                                    {ctx.titulo.NossoNumero, ctx.titulo.SeuNumero}));
         }
     }
-    case TipoCampo::Texto:
-        return boleto::texto(campo.texto(ctx), largura);
-    case TipoCampo::Valor:
-        return valorEmCentavos(campo.valor(ctx), campo.largura, ctx.titulo);
-    case TipoCampo::Data:
-        return dataCompacta(campo.data(ctx), campo.largura);
-    case TipoCampo::Hora:
+    case FieldKind::Text:
+        return boleto::blankPadded(campo.texto(ctx), largura);
+    case FieldKind::Amount:
+        return amountInCents(campo.valor(ctx), campo.largura, ctx.titulo);
+    case FieldKind::Date:
+        return compactDate(campo.data(ctx), campo.largura);
+    case FieldKind::Time:
         return campo.data(ctx).formatTime();
-    case TipoCampo::Formatado:
+    case FieldKind::Formatted:
         return campo.texto(ctx);
-    case TipoCampo::Brancos:
+    case FieldKind::Blanks:
         return std::string(largura, ' ');
-    case TipoCampo::Zeros:
+    case FieldKind::Zeros:
         return std::string(largura, '0');
     }
     throw std::logic_error("tipo de campo desconhecido");
@@ -51,13 +51,13 @@ std::string conteudo(const CampoRemessa& campo, const ContextoRemessa& ctx) {
 
 } // namespace
 
-std::string montarRegistro(std::span<const CampoRemessa> layout, std::size_t largura,
-                           const ContextoRemessa& ctx) {
+std::string buildRecord(std::span<const RemittanceField> layout, std::size_t largura,
+                        const RemittanceContext& ctx) {
     std::string registro;
     registro.reserve(largura);
-    for (const CampoRemessa& campo : layout) {
+    for (const RemittanceField& campo : layout) {
         // A layout table whose fields leave a gap, overlap or change width is a programming error.
-        const std::string valor = conteudo(campo, ctx);
+        const std::string valor = fieldText(campo, ctx);
         if (static_cast<int>(registro.size()) + 1 != campo.posicao ||
             static_cast<int>(valor.size()) != campo.largura)
             throw std::logic_error("layout de registro inconsistente na posição " +
@@ -69,49 +69,48 @@ std::string montarRegistro(std::span<const CampoRemessa> layout, std::size_t lar
     return registro;
 }
 
-std::string trailerCnab400(const ContextoRemessa& ctx) {
-    static constexpr CampoRemessa layout[] = {
-        campoConstante(1, "9"),
-        campoBrancos(2, 393),
-        campoNumero(395, 6, "Número sequencial do registro", fonte::sequenciaTrailer),
+std::string cnab400Trailer(const RemittanceContext& ctx) {
+    static constexpr RemittanceField layout[] = {
+        constantField(1, "9"),
+        blankField(2, 393),
+        numberField(395, 6, "Número sequencial do registro", source::trailerSequence),
     };
-    return montarRegistro(layout, 400, ctx);
+    return buildRecord(layout, 400, ctx);
 }
 
-std::string nomeDoBanco(std::string_view codigoBanco) {
+std::string bankNameOf(std::string_view codigoBanco) {
     TBolBanco banco;
     banco.SetCodigo(codigoBanco);
     return banco.Nome();
 }
 
-std::string valorEmCentavos(Currency valor, int largura, const TBolTitulo& titulo) {
+std::string amountInCents(Currency valor, int largura, const TBolTitulo& titulo) {
     const std::int64_t centavos = valor.cents();
     const std::string digitos = std::to_string(centavos < 0 ? -centavos : centavos);
     if (centavos < 0 || static_cast<int>(digitos.size()) > largura)
-        throw Erro(
-            formatarMensagem("Valor %s não cabe no arquivo remessa - Nosso número: %s / Seu número: %s",
-                             {valor.format(), titulo.NossoNumero, titulo.SeuNumero}));
+        throw Error(formatMessage("Valor %s não cabe no arquivo remessa - Nosso número: %s / Seu número: %s",
+                                  {valor.format(), titulo.NossoNumero, titulo.SeuNumero}));
     return std::string(static_cast<std::size_t>(largura) - digitos.size(), '0') + digitos;
 }
 
-std::string dataCompacta(const DateTime& data, int largura) {
+std::string compactDate(const DateTime& data, int largura) {
     if (data.isZero())
         return std::string(static_cast<std::size_t>(largura), '0');
     std::string resultado;
-    acrescentarDoisDigitos(resultado, data.day());
-    acrescentarDoisDigitos(resultado, data.month());
+    appendTwoDigits(resultado, data.day());
+    appendTwoDigits(resultado, data.month());
     if (largura == 8)
-        acrescentarDoisDigitos(resultado, static_cast<unsigned>(data.year()) / 100);
-    acrescentarDoisDigitos(resultado, static_cast<unsigned>(data.year()) % 100);
+        appendTwoDigits(resultado, static_cast<unsigned>(data.year()) / 100);
+    appendTwoDigits(resultado, static_cast<unsigned>(data.year()) % 100);
     return resultado;
 }
 
-std::string enderecoSacado(const TBolTitulo& titulo) {
+std::string payerAddress(const TBolTitulo& titulo) {
     const TBolEndereco& endereco = titulo.Sacado.Endereco;
     return endereco.Rua + ' ' + endereco.Numero + ' ' + endereco.Complemento;
 }
 
-std::string codigoInscricao400(TTipoInscricao tipo) {
+std::string registrationKind400(TTipoInscricao tipo) {
     switch (tipo) {
     case tiPessoaFisica:
         return "01";

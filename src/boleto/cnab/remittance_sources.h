@@ -9,122 +9,122 @@
 
 #include <string>
 
-namespace boleto::cnab::fonte {
+namespace boleto::cnab::source {
 
-inline const TBolContaBancaria& conta(const ContextoRemessa& c) {
+inline const TBolContaBancaria& account(const RemittanceContext& c) {
     return c.titulo.Cedente.ContaBancaria;
 }
 
-inline std::string agencia(const ContextoRemessa& c) {
-    return conta(c).CodigoAgencia;
+inline std::string branch(const RemittanceContext& c) {
+    return account(c).CodigoAgencia;
 }
-inline std::string digitoAgencia(const ContextoRemessa& c) {
-    return conta(c).DigitoAgencia;
+inline std::string branchDigit(const RemittanceContext& c) {
+    return account(c).DigitoAgencia;
 }
-inline std::string numeroConta(const ContextoRemessa& c) {
-    return conta(c).NumeroConta;
+inline std::string accountNumber(const RemittanceContext& c) {
+    return account(c).NumeroConta;
 }
-inline std::string digitoConta(const ContextoRemessa& c) {
-    return conta(c).DigitoConta;
+inline std::string accountDigit(const RemittanceContext& c) {
+    return account(c).DigitoConta;
 }
-inline std::string codigoBanco(const ContextoRemessa& c) {
+inline std::string bankCode(const RemittanceContext& c) {
     return std::string(c.codigoBanco);
 }
-inline std::string nomeBanco(const ContextoRemessa& c) {
+inline std::string bankName(const RemittanceContext& c) {
     return std::string(c.nomeBanco);
 }
 
-inline std::string nomeCedente(const ContextoRemessa& c) {
+inline std::string beneficiaryName(const RemittanceContext& c) {
     return c.titulo.Cedente.Nome;
 }
-inline std::string documentoCedente(const ContextoRemessa& c) {
+inline std::string beneficiaryDocument(const RemittanceContext& c) {
     return c.titulo.Cedente.NumeroCPFCGC;
 }
-inline std::string codigoCedente(const ContextoRemessa& c) {
+inline std::string beneficiaryCode(const RemittanceContext& c) {
     return c.titulo.Cedente.CodigoCedente;
 }
-inline std::string inscricaoCedente400(const ContextoRemessa& c) {
-    return codigoInscricao400(c.titulo.Cedente.TipoInscricao);
+inline std::string beneficiaryKind400(const RemittanceContext& c) {
+    return registrationKind400(c.titulo.Cedente.TipoInscricao);
 }
 
-inline std::string seuNumero(const ContextoRemessa& c) {
+inline std::string seuNumero(const RemittanceContext& c) {
     return c.titulo.SeuNumero;
 }
-inline std::string nossoNumero(const ContextoRemessa& c) {
+inline std::string nossoNumero(const RemittanceContext& c) {
     return c.titulo.NossoNumero;
 }
-inline std::string carteira(const ContextoRemessa& c) {
+inline std::string wallet(const RemittanceContext& c) {
     return c.titulo.Carteira;
 }
-inline std::string numeroDocumento(const ContextoRemessa& c) {
+inline std::string documentNumber(const RemittanceContext& c) {
     return c.titulo.NumeroDocumento;
 }
-inline std::string aceite(const ContextoRemessa& c) {
+inline std::string acceptance(const RemittanceContext& c) {
     return c.titulo.AceiteDocumento == adSim ? "A" : "N";
 }
 
-inline std::string inscricaoSacado400(const ContextoRemessa& c) {
-    return codigoInscricao400(c.titulo.Sacado.TipoInscricao);
+inline std::string payerKind400(const RemittanceContext& c) {
+    return registrationKind400(c.titulo.Sacado.TipoInscricao);
 }
-inline std::string documentoSacado(const ContextoRemessa& c) {
+inline std::string payerDocument(const RemittanceContext& c) {
     return c.titulo.Sacado.NumeroCPFCGC;
 }
-inline std::string nomeSacado(const ContextoRemessa& c) {
+inline std::string payerName(const RemittanceContext& c) {
     return c.titulo.Sacado.Nome;
 }
-inline std::string enderecoSacado(const ContextoRemessa& c) {
-    return cnab::enderecoSacado(c.titulo);
+inline std::string payerAddress(const RemittanceContext& c) {
+    return cnab::payerAddress(c.titulo);
 }
-inline std::string bairroSacado(const ContextoRemessa& c) {
+inline std::string payerDistrict(const RemittanceContext& c) {
     return c.titulo.Sacado.Endereco.Bairro;
 }
-inline std::string cidadeSacado(const ContextoRemessa& c) {
+inline std::string payerCity(const RemittanceContext& c) {
     return c.titulo.Sacado.Endereco.Cidade;
 }
 // The CEP is left-aligned and padded with zeros on the right.
-inline std::string cepSacado(const ContextoRemessa& c) {
-    return formatarCampo(c.titulo.Sacado.Endereco.CEP, 8, Alinhamento::Esquerda, '0');
+inline std::string payerCep(const RemittanceContext& c) {
+    return formatField(c.titulo.Sacado.Endereco.CEP, 8, Alignment::Left, '0');
 }
 // The state is right-aligned and padded with blanks.
-inline std::string estadoSacado(const ContextoRemessa& c) {
-    return formatarCampo(c.titulo.Sacado.Endereco.Estado, 2, Alinhamento::Direita, ' ');
+inline std::string payerState(const RemittanceContext& c) {
+    return formatField(c.titulo.Sacado.Endereco.Estado, 2, Alignment::Right, ' ');
 }
 
-inline DateTime dataArquivo(const ContextoRemessa& c) {
+inline DateTime fileDate(const RemittanceContext& c) {
     return c.cobranca.DataArquivo;
 }
-inline DateTime vencimento(const ContextoRemessa& c) {
+inline DateTime dueDate(const RemittanceContext& c) {
     return c.titulo.DataVencimento;
 }
-inline DateTime dataDocumento(const ContextoRemessa& c) {
+inline DateTime documentDate(const RemittanceContext& c) {
     return c.titulo.DataDocumento;
 }
-inline DateTime dataDesconto(const ContextoRemessa& c) {
+inline DateTime discountDate(const RemittanceContext& c) {
     return c.titulo.DataDesconto;
 }
 
-inline Currency valorDocumento(const ContextoRemessa& c) {
+inline Currency documentAmount(const RemittanceContext& c) {
     return c.titulo.ValorDocumento;
 }
-inline Currency valorMoraJuros(const ContextoRemessa& c) {
+inline Currency interestAmount(const RemittanceContext& c) {
     return c.titulo.ValorMoraJuros;
 }
-inline Currency valorDesconto(const ContextoRemessa& c) {
+inline Currency discountAmount(const RemittanceContext& c) {
     return c.titulo.ValorDesconto;
 }
-inline Currency valorIOF(const ContextoRemessa& c) {
+inline Currency iofAmount(const RemittanceContext& c) {
     return c.titulo.ValorIOF;
 }
-inline Currency valorAbatimento(const ContextoRemessa& c) {
+inline Currency rebateAmount(const RemittanceContext& c) {
     return c.titulo.ValorAbatimento;
 }
 
 // Record sequence numbers of CNAB 400 files: the header is 1, the titles follow, then the trailer.
-inline std::string sequenciaDetalhe(const ContextoRemessa& c) {
+inline std::string detailSequence(const RemittanceContext& c) {
     return std::to_string(c.indice + 2);
 }
-inline std::string sequenciaTrailer(const ContextoRemessa& c) {
+inline std::string trailerSequence(const RemittanceContext& c) {
     return std::to_string(c.cobranca.Titulos.size() + 2);
 }
 
-} // namespace boleto::cnab::fonte
+} // namespace boleto::cnab::source

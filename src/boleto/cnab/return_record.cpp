@@ -14,13 +14,13 @@ namespace boleto::cnab {
 
 namespace {
 
-bool todosIguais(std::string_view texto, char c) {
+bool allEqual(std::string_view texto, char c) {
     return texto.find_first_not_of(c) == std::string_view::npos;
 }
 
 // Reads a run of digits; false when the text is empty, holds anything else or is too long.
-bool lerDigitos(std::string_view texto, std::int64_t& valor) {
-    if (!somenteDigitos(texto) || texto.size() > 18)
+bool readDigits(std::string_view texto, std::int64_t& valor) {
+    if (!isAllDigits(texto) || texto.size() > 18)
         return false;
     valor = 0;
     for (char c : texto)
@@ -32,7 +32,7 @@ bool lerDigitos(std::string_view texto, std::int64_t& valor) {
 // and the kernel's one fault for every 4 KB page first touched costs more than reading the records. Backing
 // the storage with large pages takes that cost away; the request is a hint, and memory it does not cover
 // works as before.
-void pedirPaginasGrandes(const void* inicio, std::size_t tamanho) {
+void adviseHugePages(const void* inicio, std::size_t tamanho) {
 #ifdef MADV_HUGEPAGE
     constexpr std::size_t paginaGrande = 2 << 20;
     if (tamanho < paginaGrande)
@@ -46,7 +46,7 @@ void pedirPaginasGrandes(const void* inicio, std::size_t tamanho) {
 }
 
 // The file's single-byte characters, read as Latin-1, in UTF-8.
-std::string textoDe(std::string_view bruto) {
+std::string latin1Text(std::string_view bruto) {
     std::string resultado;
     resultado.reserve(bruto.size());
     for (char c : bruto) {
@@ -63,105 +63,105 @@ std::string textoDe(std::string_view bruto) {
 
 } // namespace
 
-std::string FatiaRegistro::texto() const {
-    return textoDe(bruto_);
+std::string RecordSlice::text() const {
+    return latin1Text(m_raw);
 }
 
 // Blanks and control characters are single bytes that stay as they are in UTF-8, so trimming the raw
 // characters trims the text.
-std::string FatiaRegistro::trimmed() const {
-    return textoDe(stripBlanks(bruto_));
+std::string RecordSlice::trimmed() const {
+    return latin1Text(stripBlanks(m_raw));
 }
 
-Currency FatiaRegistro::valor() const {
+Currency RecordSlice::amount() const {
     std::int64_t centavos = 0;
-    if (!lerDigitos(stripBlanks(bruto_), centavos))
-        recusar("um valor válido");
+    if (!readDigits(stripBlanks(m_raw), centavos))
+        refuse("um valor válido");
     return Currency::fromCents(centavos);
 }
 
-int FatiaRegistro::inteiro() const {
+int RecordSlice::integer() const {
     std::int64_t numero = 0;
-    if (!lerDigitos(stripBlanks(bruto_), numero) || numero > 999999999)
-        recusar("um número válido");
+    if (!readDigits(stripBlanks(m_raw), numero) || numero > 999999999)
+        refuse("um número válido");
     return static_cast<int>(numero);
 }
 
-DateTime FatiaRegistro::data() const {
-    if (todosIguais(bruto_, '0') || todosIguais(bruto_, ' '))
+DateTime RecordSlice::date() const {
+    if (allEqual(m_raw, '0') || allEqual(m_raw, ' '))
         return {};
     std::int64_t dia = 0;
     std::int64_t mes = 0;
     std::int64_t ano = 0;
-    const bool anoCompleto = bruto_.size() == 8;
-    if ((bruto_.size() != 6 && !anoCompleto) || !lerDigitos(bruto_.substr(0, 2), dia) ||
-        !lerDigitos(bruto_.substr(2, 2), mes) || !lerDigitos(bruto_.substr(4), ano))
-        recusar("uma data válida");
+    const bool anoCompleto = m_raw.size() == 8;
+    if ((m_raw.size() != 6 && !anoCompleto) || !readDigits(m_raw.substr(0, 2), dia) ||
+        !readDigits(m_raw.substr(2, 2), mes) || !readDigits(m_raw.substr(4), ano))
+        refuse("uma data válida");
     if (!anoCompleto)
         ano += ano > 69 ? 1900 : 2000;
     const std::chrono::year_month_day ymd{std::chrono::year(static_cast<int>(ano)),
                                           std::chrono::month(static_cast<unsigned>(mes)),
                                           std::chrono::day(static_cast<unsigned>(dia))};
     if (!ymd.ok())
-        recusar("uma data válida");
+        refuse("uma data válida");
     return DateTime::fromDate(static_cast<int>(ano), static_cast<unsigned>(mes), static_cast<unsigned>(dia));
 }
 
-void FatiaRegistro::recusar(std::string_view oQueSeEsperava) const {
-    const int ultima = posicao_ + static_cast<int>(bruto_.size()) - 1;
-    throw ErroArquivo("\"" + texto() + "\" não é " + std::string(oQueSeEsperava) + " na linha " +
-                          std::to_string(linha_) + ", posições " + std::to_string(posicao_) + " a " +
-                          std::to_string(ultima),
-                      linha_);
+void RecordSlice::refuse(std::string_view oQueSeEsperava) const {
+    const int ultima = m_position + static_cast<int>(m_raw.size()) - 1;
+    throw FileError("\"" + text() + "\" não é " + std::string(oQueSeEsperava) + " na linha " +
+                        std::to_string(m_line) + ", posições " + std::to_string(m_position) + " a " +
+                        std::to_string(ultima),
+                    m_line);
 }
 
-std::string_view posicoes(std::string_view registro, std::size_t primeira, std::size_t largura) {
+std::string_view positions(std::string_view registro, std::size_t primeira, std::size_t largura) {
     if (primeira - 1 >= registro.size())
         return {};
     return registro.substr(primeira - 1, largura);
 }
 
-void lerRegistro(std::span<const CampoRetorno> layout, std::string_view registro, int linha,
-                 ContextoRetorno& ctx) {
-    for (const CampoRetorno& campo : layout) {
-        const FatiaRegistro fatia(posicoes(registro, campo.posicao, campo.largura), linha, campo.posicao);
-        campo.preencher(ctx, fatia);
+void readRecord(std::span<const ReturnField> layout, std::string_view registro, int linha,
+                ReturnContext& ctx) {
+    for (const ReturnField& campo : layout) {
+        const RecordSlice fatia(positions(registro, campo.posicao, campo.largura), linha, campo.posicao);
+        campo.fill(ctx, fatia);
     }
 }
 
-void exigirTamanho(std::string_view registro, std::size_t largura, int linha) {
+void requireLength(std::string_view registro, std::size_t largura, int linha) {
     if (registro.size() != largura)
-        throw ErroArquivo("O registro da linha " + std::to_string(linha) + " tem " +
-                              std::to_string(registro.size()) + " caracteres; o layout pede " +
-                              std::to_string(largura),
-                          linha);
+        throw FileError("O registro da linha " + std::to_string(linha) + " tem " +
+                            std::to_string(registro.size()) + " caracteres; o layout pede " +
+                            std::to_string(largura),
+                        linha);
 }
 
-void lerDetalhesCnab400(std::span<const CampoRetorno> detalhe, const std::vector<std::string>& linhas,
-                        ContextoRetorno& ctx) {
-    const std::size_t total = linhasComConteudo(linhas);
+void readCnab400Details(std::span<const ReturnField> detalhe, const std::vector<std::string>& linhas,
+                        ReturnContext& ctx) {
+    const std::size_t total = linesWithContent(linhas);
     const std::size_t fim = total >= 2 && linhas[total - 1].starts_with('9') ? total - 1 : total;
     const auto ehDetalhe = [](const std::string& registro) { return registro.starts_with('1'); };
-    reservarTitulos(ctx.cobranca,
-                    static_cast<std::size_t>(std::count_if(
-                        linhas.begin() + 1, linhas.begin() + static_cast<std::ptrdiff_t>(fim), ehDetalhe)));
+    reserveTitles(ctx.cobranca,
+                  static_cast<std::size_t>(std::count_if(
+                      linhas.begin() + 1, linhas.begin() + static_cast<std::ptrdiff_t>(fim), ehDetalhe)));
     for (std::size_t i = 1; i < fim; ++i) {
         if (!ehDetalhe(linhas[i]))
             continue;
         const int linha = static_cast<int>(i) + 1;
-        exigirTamanho(linhas[i], 400, linha);
-        lerRegistro(detalhe, linhas[i], linha, ctx);
+        requireLength(linhas[i], 400, linha);
+        readRecord(detalhe, linhas[i], linha, ctx);
         ctx.cobranca.Titulos.push_back(ctx.titulo);
     }
-    exigirTrailers(linhas, total, laCNAB400);
+    requireTrailers(linhas, total, laCNAB400);
 }
 
-void reservarTitulos(TBolCobranca& cobranca, std::size_t quantidade) {
+void reserveTitles(TBolCobranca& cobranca, std::size_t quantidade) {
     cobranca.Titulos.reserve(quantidade);
-    pedirPaginasGrandes(cobranca.Titulos.data(), cobranca.Titulos.capacity() * sizeof(TBolTitulo));
+    adviseHugePages(cobranca.Titulos.data(), cobranca.Titulos.capacity() * sizeof(TBolTitulo));
 }
 
-TTipoInscricao tipoInscricaoLido(std::string_view codigo) {
+TTipoInscricao registrationKindRead(std::string_view codigo) {
     if (codigo == "01" || codigo == "1")
         return tiPessoaFisica;
     if (codigo == "02" || codigo == "2")

@@ -9,62 +9,62 @@ namespace boleto {
 
 namespace {
 
-std::map<std::string, BancoRegistry::Factory, std::less<>>& classes() {
-    static std::map<std::string, BancoRegistry::Factory, std::less<>> registradas;
+std::map<std::string, BankRegistry::Factory, std::less<>>& pluginClasses() {
+    static std::map<std::string, BankRegistry::Factory, std::less<>> registradas;
     return registradas;
 }
 
 } // namespace
 
-std::string BancoPlugin::GetNomeBanco() const {
-    throw Erro(formatarMensagem(mensagens::kNomeIndisponivel, {codigo_}));
+std::string BankPlugin::GetNomeBanco() const {
+    throw Error(formatMessage(messages::kNomeIndisponivel, {m_code}));
 }
 
-std::string BancoPlugin::GetCampoLivreCodigoBarra(const TBolTitulo&) const {
-    throw Erro(formatarMensagem(mensagens::kCodigoBarraIndisponivel, {codigo_}));
+std::string BankPlugin::GetCampoLivreCodigoBarra(const TBolTitulo&) const {
+    throw Error(formatMessage(messages::kCodigoBarraIndisponivel, {m_code}));
 }
 
-std::string BancoPlugin::CalcularDigitoNossoNumero(const TBolTitulo&) const {
-    throw Erro(formatarMensagem(mensagens::kDigitoIndisponivel, {codigo_}));
+std::string BankPlugin::CalcularDigitoNossoNumero(const TBolTitulo&) const {
+    throw Error(formatMessage(messages::kDigitoIndisponivel, {m_code}));
 }
 
-std::optional<TTextosBoleto> BancoPlugin::FormatarBoleto(const TBolTitulo&) const {
+std::optional<TTextosBoleto> BankPlugin::FormatarBoleto(const TBolTitulo&) const {
     return std::nullopt;
 }
 
-bool BancoPlugin::GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& linhas) const {
-    if (!trocaArquivos())
+bool BankPlugin::GerarRemessa(TBolCobranca& cobranca, std::vector<std::string>& linhas) const {
+    if (!exchangesFiles())
         return false;
-    const auto codec = CnabCodecRegistry::criar(codigo_);
+    const auto codec = CnabCodecRegistry::create(m_code);
     if (!codec)
-        throw Erro(formatarMensagem(mensagens::kRemessaIndisponivel, {codigo_}));
+        throw Error(formatMessage(messages::kRemessaIndisponivel, {m_code}));
     return codec->GerarRemessa(cobranca, linhas);
 }
 
-bool BancoPlugin::LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) const {
-    if (!trocaArquivos())
+bool BankPlugin::LerRetorno(TBolCobranca& cobranca, const std::vector<std::string>& linhas) const {
+    if (!exchangesFiles())
         return false;
-    const auto codec = CnabCodecRegistry::criar(codigo_);
+    const auto codec = CnabCodecRegistry::create(m_code);
     if (!codec)
-        throw Erro(formatarMensagem(mensagens::kRetornoIndisponivel, {codigo_}));
+        throw Error(formatMessage(messages::kRetornoIndisponivel, {m_code}));
     return codec->LerRetorno(cobranca, linhas);
 }
 
-void BancoRegistry::registrar(const std::string& nomeClasse, Factory factory) {
-    classes()[nomeClasse] = std::move(factory);
+void BankRegistry::add(const std::string& nomeClasse, Factory factory) {
+    pluginClasses()[nomeClasse] = std::move(factory);
 }
 
-void BancoRegistry::remover(const std::string& nomeClasse) {
-    classes().erase(nomeClasse);
+void BankRegistry::remove(const std::string& nomeClasse) {
+    pluginClasses().erase(nomeClasse);
 }
 
-bool BancoRegistry::existe(std::string_view nomeClasse) {
-    return classes().find(nomeClasse) != classes().end();
+bool BankRegistry::contains(std::string_view nomeClasse) {
+    return pluginClasses().find(nomeClasse) != pluginClasses().end();
 }
 
-std::unique_ptr<BancoPlugin> BancoRegistry::criar(std::string_view nomeClasse) {
-    const auto found = classes().find(nomeClasse);
-    return found == classes().end() ? nullptr : found->second();
+std::unique_ptr<BankPlugin> BankRegistry::create(std::string_view nomeClasse) {
+    const auto found = pluginClasses().find(nomeClasse);
+    return found == pluginClasses().end() ? nullptr : found->second();
 }
 
 } // namespace boleto

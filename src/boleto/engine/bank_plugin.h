@@ -27,12 +27,12 @@ struct TTextosBoleto {
     std::string AUsoBanco;
 };
 
-class BancoPlugin {
+class BankPlugin {
 public:
-    explicit BancoPlugin(std::string codigoBanco) : codigo_(std::move(codigoBanco)) {}
-    virtual ~BancoPlugin() = default;
+    explicit BankPlugin(std::string codigoBanco) : m_code(std::move(codigoBanco)) {}
+    virtual ~BankPlugin() = default;
 
-    const std::string& codigo() const { return codigo_; }
+    const std::string& code() const { return m_code; }
 
     virtual std::string GetNomeBanco() const;
     // The 25-digit free field of the bar code.
@@ -49,31 +49,31 @@ public:
 
 protected:
     // True for the banks whose remittance and return files are exchanged through a codec.
-    virtual bool trocaArquivos() const { return false; }
+    virtual bool exchangesFiles() const { return false; }
 
 private:
-    std::string codigo_;
+    std::string m_code;
 };
 
-class BancoRegistry {
+class BankRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<BancoPlugin>()>;
+    using Factory = std::function<std::unique_ptr<BankPlugin>()>;
 
-    static std::string nomeClasse(std::string_view codigoBanco) {
+    static std::string className(std::string_view codigoBanco) {
         return "TBolBanco" + std::string(codigoBanco);
     }
 
     // Registers (or replaces) a plug-in class by name, e.g. "TBolBanco341".
-    static void registrar(const std::string& nomeClasse, Factory factory);
-    static void remover(const std::string& nomeClasse);
-    static bool existe(std::string_view nomeClasse);
+    static void add(const std::string& nomeClasse, Factory factory);
+    static void remove(const std::string& nomeClasse);
+    static bool contains(std::string_view nomeClasse);
 
     // A new plug-in of the named class, or nullptr when the class is not registered.
-    static std::unique_ptr<BancoPlugin> criar(std::string_view nomeClasse);
+    static std::unique_ptr<BankPlugin> create(std::string_view nomeClasse);
 };
 
 // The engine's texts for a missing plug-in or operation; "%s" stands for the bank code.
-namespace mensagens {
+namespace messages {
 inline constexpr std::string_view kBoletosIndisponiveis = "Os boletos para o banco %s não estão disponíveis";
 inline constexpr std::string_view kBancoIndisponivel = "O banco %s não está disponível";
 inline constexpr std::string_view kNomeIndisponivel = "O nome do banco %s não está disponível";
@@ -85,6 +85,6 @@ inline constexpr std::string_view kRemessaIndisponivel =
     "A geração de arquivo remessa para o banco %s não está disponível";
 inline constexpr std::string_view kRetornoIndisponivel =
     "O processamento de arquivo retorno do banco %s não está disponível";
-} // namespace mensagens
+} // namespace messages
 
 } // namespace boleto

@@ -12,13 +12,13 @@ namespace boleto {
 
 // The due-date factor as four digits: days since 22/02/2025 plus 1000 for a date on or after it, days since
 // 07/10/1997 for an earlier one.
-std::string fatorVencimento(const DateTime& vencimento);
+std::string dueDateFactor(const DateTime& vencimento);
 
 // The 44-digit bar code from the bank code carried, the due date, the amount and the 25-digit free field.
-std::string montarCodigoBarra(std::string_view codigoBanco, const DateTime& vencimento, Currency valor,
-                              std::string_view campoLivre);
+std::string buildBarCode(std::string_view codigoBanco, const DateTime& vencimento, Currency valor,
+                         std::string_view campoLivre);
 
 // The 47-digit digitable line of a 44-digit bar code, in five groups separated by blanks.
-std::string linhaDigitavelDe(std::string_view codigoBarra);
+std::string digitableLineOf(std::string_view codigoBarra);
 
 } // namespace boleto

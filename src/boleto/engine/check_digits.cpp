@@ -4,17 +4,17 @@ namespace boleto {
 
 namespace {
 
-int valorDigito(char c) {
+int digitValue(char c) {
     return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 } // namespace
 
-int modulo10(std::string_view digitos) {
+int mod10(std::string_view digitos) {
     int soma = 0;
     int peso = 2;
     for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
-        const int produto = valorDigito(*it) * peso;
+        const int produto = digitValue(*it) * peso;
         soma += produto / 10 + produto % 10;
         peso = peso == 2 ? 1 : 2;
     }
@@ -22,11 +22,11 @@ int modulo10(std::string_view digitos) {
     return resto == 0 ? 0 : 10 - resto;
 }
 
-int modulo10Luhn(std::string_view digitos) {
+int mod10Luhn(std::string_view digitos) {
     int soma = 0;
     int peso = 2;
     for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
-        const int produto = valorDigito(*it) * peso;
+        const int produto = digitValue(*it) * peso;
         soma += produto > 9 ? produto - 9 : produto;
         peso = peso == 2 ? 1 : 2;
     }
@@ -34,23 +34,23 @@ int modulo10Luhn(std::string_view digitos) {
     return resto == 0 ? 0 : 10 - resto;
 }
 
-int modulo11Resto(std::string_view digitos, int base) {
+int mod11Remainder(std::string_view digitos, int base) {
     int soma = 0;
     int peso = 2;
     for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
-        soma += valorDigito(*it) * peso;
+        soma += digitValue(*it) * peso;
         peso = peso == base ? 2 : peso + 1;
     }
     return soma % 11;
 }
 
-int modulo11(std::string_view digitos, int base) {
-    const int resto = modulo11Resto(digitos, base);
+int mod11(std::string_view digitos, int base) {
+    const int resto = mod11Remainder(digitos, base);
     return resto > 1 ? 11 - resto : 0;
 }
 
-int modulo11ZeroDaUm(std::string_view digitos, int base) {
-    const int resto = modulo11Resto(digitos, base);
+int mod11ZeroGivesOne(std::string_view digitos, int base) {
+    const int resto = mod11Remainder(digitos, base);
     if (resto == 0)
         return 1;
     if (resto == 1)
@@ -58,16 +58,16 @@ int modulo11ZeroDaUm(std::string_view digitos, int base) {
     return 11 - resto;
 }
 
-int pesosFixos(std::string_view digitos) {
+int fixedWeights(std::string_view digitos) {
     constexpr std::string_view kPesos = "019731973197319731973";
     int soma = 0;
     for (std::size_t i = 0; i < digitos.size() && i < kPesos.size(); ++i)
-        soma += valorDigito(digitos[i]) * (kPesos[i] - '0');
+        soma += digitValue(digitos[i]) * (kPesos[i] - '0');
     return soma % 10;
 }
 
-std::string regraP(std::string_view digitos) {
-    const int resto = modulo11Resto(digitos, 7);
+std::string ruleP(std::string_view digitos) {
+    const int resto = mod11Remainder(digitos, 7);
     if (resto == 1)
         return "P";
     if (resto == 0)
@@ -75,8 +75,8 @@ std::string regraP(std::string_view digitos) {
     return std::to_string(11 - resto);
 }
 
-int digitoGeralCodigoBarra(std::string_view digitos43) {
-    const int digito = 11 - modulo11Resto(digitos43, 9);
+int barCodeCheckDigit(std::string_view digitos43) {
+    const int digito = 11 - mod11Remainder(digitos43, 9);
     return digito == 0 || digito == 10 || digito == 11 ? 1 : digito;
 }
 

@@ -6,24 +6,24 @@ namespace boleto {
 
 namespace {
 
-std::map<std::string, CnabCodecRegistry::Factory, std::less<>>& codecs() {
+std::map<std::string, CnabCodecRegistry::Factory, std::less<>>& registeredCodecs() {
     static std::map<std::string, CnabCodecRegistry::Factory, std::less<>> registrados;
     return registrados;
 }
 
 } // namespace
 
-void CnabCodecRegistry::registrar(const std::string& codigoBanco, Factory factory) {
-    codecs()[codigoBanco] = std::move(factory);
+void CnabCodecRegistry::add(const std::string& codigoBanco, Factory factory) {
+    registeredCodecs()[codigoBanco] = std::move(factory);
 }
 
-void CnabCodecRegistry::remover(const std::string& codigoBanco) {
-    codecs().erase(codigoBanco);
+void CnabCodecRegistry::remove(const std::string& codigoBanco) {
+    registeredCodecs().erase(codigoBanco);
 }
 
-std::unique_ptr<CnabCodec> CnabCodecRegistry::criar(std::string_view codigoBanco) {
-    const auto found = codecs().find(codigoBanco);
-    return found == codecs().end() ? nullptr : found->second();
+std::unique_ptr<CnabCodec> CnabCodecRegistry::create(std::string_view codigoBanco) {
+    const auto found = registeredCodecs().find(codigoBanco);
+    return found == registeredCodecs().end() ? nullptr : found->second();
 }
 
 } // namespace boleto

@@ -31,11 +31,11 @@ public:
     using Factory = std::function<std::unique_ptr<CnabCodec>()>;
 
     // Registers (or replaces) the codec of a three-digit bank code such as "341".
-    static void registrar(const std::string& codigoBanco, Factory factory);
-    static void remover(const std::string& codigoBanco);
+    static void add(const std::string& codigoBanco, Factory factory);
+    static void remove(const std::string& codigoBanco);
 
     // A new codec for the bank code, or nullptr when none is registered.
-    static std::unique_ptr<CnabCodec> criar(std::string_view codigoBanco);
+    static std::unique_ptr<CnabCodec> create(std::string_view codigoBanco);
 };
 
 } // namespace boleto

@@ -10,9 +10,9 @@ namespace boleto {
 namespace {
 
 [[noreturn]] void valorInvalido(std::string_view text) {
-    throw Erro("Valor inválido: \"" + std::string(text) +
-               "\"; escreva o valor com vírgula antes dos centavos (no máximo duas casas) e pontos só entre "
-               "grupos de três dígitos, como 1.234,56 ou 1234,56");
+    throw Error("Valor inválido: \"" + std::string(text) +
+                "\"; escreva o valor com vírgula antes dos centavos (no máximo duas casas) e pontos só entre "
+                "grupos de três dígitos, como 1.234,56 ou 1234,56");
 }
 
 // The whole part: digits, or groups of three digits after a first group of one to three, joined by dots.
@@ -21,12 +21,11 @@ bool parteInteiraValida(std::string_view inteira) {
         return false;
     const std::size_t primeiroPonto = inteira.find('.');
     if (primeiroPonto == std::string_view::npos)
-        return somenteDigitos(inteira);
-    if (primeiroPonto == 0 || primeiroPonto > 3 || !somenteDigitos(inteira.substr(0, primeiroPonto)))
+        return isAllDigits(inteira);
+    if (primeiroPonto == 0 || primeiroPonto > 3 || !isAllDigits(inteira.substr(0, primeiroPonto)))
         return false;
     for (std::size_t grupo = primeiroPonto; grupo < inteira.size(); grupo += 4)
-        if (inteira[grupo] != '.' || grupo + 4 > inteira.size() ||
-            !somenteDigitos(inteira.substr(grupo + 1, 3)))
+        if (inteira[grupo] != '.' || grupo + 4 > inteira.size() || !isAllDigits(inteira.substr(grupo + 1, 3)))
             return false;
     return true;
 }
@@ -45,9 +44,8 @@ Currency Currency::parse(std::string_view text) {
     const std::string_view inteira = text.substr(0, virgula);
     const std::string_view decimais =
         virgula == std::string_view::npos ? std::string_view() : text.substr(virgula + 1);
-    if (!parteInteiraValida(inteira) ||
-        (virgula != std::string_view::npos &&
-         (decimais.empty() || decimais.size() > 2 || !somenteDigitos(decimais))))
+    if (!parteInteiraValida(inteira) || (virgula != std::string_view::npos &&
+                                         (decimais.empty() || decimais.size() > 2 || !isAllDigits(decimais))))
         valorInvalido(original);
 
     constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max() / kScale / 10;

@@ -21,38 +21,38 @@ public:
 
     // Reads money text by the Brazilian rule: a comma before the cents, at most two decimals, and dots only
     // between groups of three digits ("1234,56", "1.234,56", "1.234", "-12,5"). Anything else, "1.23" or
-    // "12,345" among them, throws boleto::Erro rather than being read one way or the other.
+    // "12,345" among them, throws boleto::Error rather than being read one way or the other.
     static Currency parse(std::string_view text);
 
-    constexpr std::int64_t raw() const { return value_; }
+    constexpr std::int64_t raw() const { return m_value; }
 
     // The amount in whole cents, half a cent rounded away from zero.
     constexpr std::int64_t cents() const {
-        return value_ >= 0 ? (value_ + 50) / 100 : -((-value_ + 50) / 100);
+        return m_value >= 0 ? (m_value + 50) / 100 : -((-m_value + 50) / 100);
     }
 
-    constexpr bool isZero() const { return value_ == 0; }
+    constexpr bool isZero() const { return m_value == 0; }
 
     // "#,##0.00" with the Brazilian separators: 1.234,56 and -1.234,56.
     std::string format() const;
 
-    constexpr Currency operator+(Currency other) const { return Currency(value_ + other.value_); }
-    constexpr Currency operator-(Currency other) const { return Currency(value_ - other.value_); }
-    constexpr Currency operator-() const { return Currency(-value_); }
+    constexpr Currency operator+(Currency other) const { return Currency(m_value + other.m_value); }
+    constexpr Currency operator-(Currency other) const { return Currency(m_value - other.m_value); }
+    constexpr Currency operator-() const { return Currency(-m_value); }
     constexpr Currency& operator+=(Currency other) {
-        value_ += other.value_;
+        m_value += other.m_value;
         return *this;
     }
     constexpr Currency& operator-=(Currency other) {
-        value_ -= other.value_;
+        m_value -= other.m_value;
         return *this;
     }
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
-    constexpr explicit Currency(std::int64_t value) : value_(value) {}
+    constexpr explicit Currency(std::int64_t value) : m_value(value) {}
 
-    std::int64_t value_ = 0;
+    std::int64_t m_value = 0;
 };
 
 } // namespace boleto

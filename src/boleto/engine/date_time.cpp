@@ -25,7 +25,7 @@ std::string twoDigits(unsigned value) {
 }
 
 [[noreturn]] void dataInvalida(std::string_view text) {
-    throw Erro("Data inválida: \"" + std::string(text) + "\"");
+    throw Error("Data inválida: \"" + std::string(text) + "\"");
 }
 
 unsigned readNumber(std::string_view text, std::size_t pos, std::size_t width, std::string_view whole) {
@@ -49,14 +49,14 @@ DateTime DateTime::fromDays(sys_days day) {
 DateTime DateTime::fromDate(int y, unsigned m, unsigned d) {
     const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
     if (!date.ok())
-        throw Erro("Data inválida: " + twoDigits(d) + "/" + twoDigits(m) + "/" + std::to_string(y));
+        throw Error("Data inválida: " + twoDigits(d) + "/" + twoDigits(m) + "/" + std::to_string(y));
     return fromDays(sys_days(date));
 }
 
 DateTime DateTime::fromDateTime(int y, unsigned m, unsigned d, unsigned hh, unsigned mm, unsigned ss) {
     if (hh > 23 || mm > 59 || ss > 59)
-        throw Erro("Hora inválida: " + twoDigits(hh) + ":" + twoDigits(mm) + ":" + twoDigits(ss));
-    return DateTime(fromDate(y, m, d).seconds_ + hh * 3600 + mm * 60 + ss);
+        throw Error("Hora inválida: " + twoDigits(hh) + ":" + twoDigits(mm) + ":" + twoDigits(ss));
+    return DateTime(fromDate(y, m, d).m_seconds + hh * 3600 + mm * 60 + ss);
 }
 
 DateTime DateTime::now() {
@@ -99,7 +99,7 @@ DateTime DateTime::parse(std::string_view text) {
 }
 
 sys_days DateTime::date() const {
-    return kZeroDay + days(floorDiv(seconds_, kSecondsPerDay));
+    return kZeroDay + days(floorDiv(m_seconds, kSecondsPerDay));
 }
 
 int DateTime::year() const {
@@ -113,15 +113,16 @@ unsigned DateTime::day() const {
 }
 
 unsigned DateTime::hour() const {
-    return static_cast<unsigned>((seconds_ - floorDiv(seconds_, kSecondsPerDay) * kSecondsPerDay) / 3600);
+    return static_cast<unsigned>((m_seconds - floorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) / 3600);
 }
 
 unsigned DateTime::minute() const {
-    return static_cast<unsigned>((seconds_ - floorDiv(seconds_, kSecondsPerDay) * kSecondsPerDay) / 60 % 60);
+    return static_cast<unsigned>((m_seconds - floorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) / 60 %
+                                 60);
 }
 
 unsigned DateTime::second() const {
-    return static_cast<unsigned>((seconds_ - floorDiv(seconds_, kSecondsPerDay) * kSecondsPerDay) % 60);
+    return static_cast<unsigned>((m_seconds - floorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) % 60);
 }
 
 std::string DateTime::formatDate() const {

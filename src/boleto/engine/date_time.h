@@ -21,11 +21,11 @@ public:
     static DateTime now();   // local time of the workstation
     static DateTime today(); // local date, midnight
 
-    // Reads "dd/mm/yyyy" optionally followed by " hh:mm" or " hh:mm:ss"; throws boleto::Erro for text
+    // Reads "dd/mm/yyyy" optionally followed by " hh:mm" or " hh:mm:ss"; throws boleto::Error for text
     // that is not a valid date.
     static DateTime parse(std::string_view text);
 
-    constexpr bool isZero() const { return seconds_ == 0; }
+    constexpr bool isZero() const { return m_seconds == 0; }
 
     std::chrono::sys_days date() const;
     std::chrono::year_month_day ymd() const { return std::chrono::year_month_day(date()); }
@@ -40,13 +40,13 @@ public:
     std::string formatDateTime() const; // dd/mm/yyyy hh:mm:ss
     std::string formatTime() const;     // hhmmss
 
-    constexpr std::int64_t secondsSinceZero() const { return seconds_; }
+    constexpr std::int64_t secondsSinceZero() const { return m_seconds; }
     constexpr auto operator<=>(const DateTime&) const = default;
 
 private:
-    constexpr explicit DateTime(std::int64_t seconds) : seconds_(seconds) {}
+    constexpr explicit DateTime(std::int64_t seconds) : m_seconds(seconds) {}
 
-    std::int64_t seconds_ = 0;
+    std::int64_t m_seconds = 0;
 };
 
 } // namespace boleto

@@ -2,7 +2,7 @@
 
 namespace boleto {
 
-std::string formatarMensagem(std::string_view modelo, std::initializer_list<std::string_view> valores) {
+std::string formatMessage(std::string_view modelo, std::initializer_list<std::string_view> valores) {
     std::string result;
     auto valor = valores.begin();
     for (std::size_t i = 0; i < modelo.size(); ++i) {

@@ -9,7 +9,7 @@ namespace boleto {
 
 namespace {
 
-constexpr std::string_view kPontuacaoPermitida = "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
+constexpr std::string_view kAllowedPunctuation = "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
 
 bool isAsciiLetterOrDigit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -32,7 +32,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-char32_t maiuscula(char32_t cp) {
+char32_t upperCase(char32_t cp) {
     if (cp >= U'a' && cp <= U'z')
         return cp - 0x20;
     if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
@@ -41,7 +41,7 @@ char32_t maiuscula(char32_t cp) {
 }
 
 // The plain ASCII character a code point is written as.
-char simples(char32_t cp) {
+char plainLetter(char32_t cp) {
     if (cp >= 0xC0 && cp <= 0xC4)
         return 'A';
     if (cp == 0xC7)
@@ -58,7 +58,7 @@ char simples(char32_t cp) {
         return 'U';
     if (cp < 0x80) {
         const char c = static_cast<char>(cp);
-        if (c == ' ' || isAsciiLetterOrDigit(c) || kPontuacaoPermitida.find(c) != std::string_view::npos)
+        if (c == ' ' || isAsciiLetterOrDigit(c) || kAllowedPunctuation.find(c) != std::string_view::npos)
             return c;
     }
     return ' ';
@@ -80,20 +80,20 @@ std::string trim(std::string_view texto) {
     return std::string(stripBlanks(texto));
 }
 
-std::string normalizarTexto(std::string_view texto) {
+std::string normalizeText(std::string_view texto) {
     const std::string_view trimmed = stripBlanks(texto);
     std::string result;
     result.reserve(trimmed.size());
     for (std::size_t pos = 0; pos < trimmed.size();)
-        result += simples(maiuscula(nextCodePoint(trimmed, pos)));
+        result += plainLetter(upperCase(nextCodePoint(trimmed, pos)));
     return result;
 }
 
-std::string formatarCampo(std::string_view texto, std::size_t largura, Alinhamento alinhamento, char pad) {
-    std::string valor = normalizarTexto(texto);
+std::string formatField(std::string_view texto, std::size_t largura, Alignment alinhamento, char pad) {
+    std::string valor = normalizeText(texto);
     if (!isAsciiLetterOrDigit(pad))
         pad = ' ';
-    if (alinhamento == Alinhamento::Esquerda) {
+    if (alinhamento == Alignment::Left) {
         valor.resize(largura, pad);
         return valor;
     }
@@ -104,26 +104,26 @@ std::string formatarCampo(std::string_view texto, std::size_t largura, Alinhamen
     return valor;
 }
 
-std::string numeroConferido(std::string_view valor, std::size_t largura, std::string_view campo,
-                            std::string_view banco, ConteudoCampo conteudo) {
+std::string checkedNumber(std::string_view valor, std::size_t largura, std::string_view campo,
+                          std::string_view banco, FieldContent conteudo) {
     const std::string_view trimmed = stripBlanks(valor);
     const std::string larguraTexto = std::to_string(largura);
-    if (conteudo == ConteudoCampo::Digitos && !trimmed.empty() && !somenteDigitos(trimmed))
-        throw Erro(formatarMensagem("%s \"%s\" tem o que não é dígito: o banco %s aceita até %s dígitos, sem "
-                                    "letras, espaços ou sinais",
-                                    {campo, trimmed, banco, larguraTexto}));
-    const std::string normalizado = normalizarTexto(trimmed);
-    const std::size_t posicoes =
+    if (conteudo == FieldContent::Digits && !trimmed.empty() && !isAllDigits(trimmed))
+        throw Error(formatMessage("%s \"%s\" tem o que não é dígito: o banco %s aceita até %s dígitos, sem "
+                                  "letras, espaços ou sinais",
+                                  {campo, trimmed, banco, larguraTexto}));
+    const std::string normalizado = normalizeText(trimmed);
+    const std::size_t positions =
         normalizado.size() - std::min(normalizado.find_first_not_of('0'), normalizado.size());
-    if (posicoes > largura)
-        throw Erro(formatarMensagem("%s \"%s\" tem %s %s: o banco %s aceita até %s",
-                                    {campo, trimmed, std::to_string(posicoes),
-                                     conteudo == ConteudoCampo::Digitos ? "dígitos" : "caracteres", banco,
-                                     larguraTexto}));
-    return numero(normalizado, largura);
+    if (positions > largura)
+        throw Error(formatMessage("%s \"%s\" tem %s %s: o banco %s aceita até %s",
+                                  {campo, trimmed, std::to_string(positions),
+                                   conteudo == FieldContent::Digits ? "dígitos" : "caracteres", banco,
+                                   larguraTexto}));
+    return zeroPadded(normalizado, largura);
 }
 
-bool somenteDigitos(std::string_view texto) {
+bool isAllDigits(std::string_view texto) {
     if (texto.empty())
         return false;
     for (char c : texto)
@@ -132,7 +132,7 @@ bool somenteDigitos(std::string_view texto) {
     return true;
 }
 
-std::string apenasDigitos(std::string_view texto) {
+std::string digitsOnly(std::string_view texto) {
     std::string result;
     for (char c : texto)
         if (c >= '0' && c <= '9')

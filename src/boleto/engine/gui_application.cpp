@@ -6,7 +6,7 @@
 
 namespace boleto {
 
-void garantirAplicacaoGrafica() {
+void ensureGuiApplication() {
     if (QCoreApplication::instance())
         return;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))

@@ -6,6 +6,6 @@ namespace boleto {
 
 // Painting text needs an application object. When the caller has none (a command-line tool, a service),
 // one is created for the rest of the process, on the off-screen platform when there is no display.
-void garantirAplicacaoGrafica();
+void ensureGuiApplication();
 
 } // namespace boleto

@@ -13,15 +13,15 @@ namespace boleto {
 namespace {
 
 // The bank code the bar code carries: "229" travels as "237".
-std::string codigoTransportado(const std::string& codigoBanco) {
+std::string carriedBankCode(const std::string& codigoBanco) {
     return codigoBanco == "229" ? "237" : codigoBanco;
 }
 
-std::unique_ptr<BancoPlugin> pluginDoTitulo(const TBolTitulo& titulo) {
+std::unique_ptr<BankPlugin> pluginOfTitle(const TBolTitulo& titulo) {
     const std::string& codigo = titulo.Cedente.ContaBancaria.Banco.Codigo();
-    auto plugin = BancoRegistry::criar(BancoRegistry::nomeClasse(codigo));
+    auto plugin = BankRegistry::create(BankRegistry::className(codigo));
     if (!plugin)
-        throw Erro(formatarMensagem(mensagens::kBoletosIndisponiveis, {codigoTransportado(codigo)}));
+        throw Error(formatMessage(messages::kBoletosIndisponiveis, {carriedBankCode(codigo)}));
     return plugin;
 }
 
@@ -30,22 +30,22 @@ std::unique_ptr<BancoPlugin> pluginDoTitulo(const TBolTitulo& titulo) {
 void TBolBanco::SetCodigo(std::string_view codigo) {
     const std::string_view trimmed = stripBlanks(codigo);
     const std::size_t inicio = std::min(trimmed.find_first_not_of('0'), trimmed.size());
-    if ((!trimmed.empty() && !somenteDigitos(trimmed)) || trimmed.size() - inicio > 3)
-        throw Erro("Código do banco \"" + std::string(trimmed) +
-                   "\" inválido: informe os 3 dígitos do banco");
-    codigo_ = numero(trimmed, 3);
-    if (codigo_ == "000")
-        codigo_.clear();
+    if ((!trimmed.empty() && !isAllDigits(trimmed)) || trimmed.size() - inicio > 3)
+        throw Error("Código do banco \"" + std::string(trimmed) +
+                    "\" inválido: informe os 3 dígitos do banco");
+    m_code = zeroPadded(trimmed, 3);
+    if (m_code == "000")
+        m_code.clear();
 }
 
 std::string TBolBanco::Digito() const {
-    return std::to_string(modulo11(codigo_, 9));
+    return std::to_string(mod11(m_code, 9));
 }
 
 std::string TBolBanco::Nome() const {
-    const auto plugin = BancoRegistry::criar(BancoRegistry::nomeClasse(codigo_));
+    const auto plugin = BankRegistry::create(BankRegistry::className(m_code));
     if (!plugin)
-        throw Erro(formatarMensagem(mensagens::kBancoIndisponivel, {codigo_}));
+        throw Error(formatMessage(messages::kBancoIndisponivel, {m_code}));
     return plugin->GetNomeBanco();
 }
 
@@ -53,17 +53,17 @@ TBolTitulo::TBolTitulo() = default;
 
 std::string TBolTitulo::CodigoBarra() {
     const std::string& codigo = Cedente.ContaBancaria.Banco.Codigo();
-    const std::string campoLivre = pluginDoTitulo(*this)->GetCampoLivreCodigoBarra(*this);
+    const std::string campoLivre = pluginOfTitle(*this)->GetCampoLivreCodigoBarra(*this);
     ChaveASBACE = codigo == "021" ? campoLivre : std::string();
-    return montarCodigoBarra(codigoTransportado(codigo), DataVencimento, ValorDocumento, campoLivre);
+    return buildBarCode(carriedBankCode(codigo), DataVencimento, ValorDocumento, campoLivre);
 }
 
 std::string TBolTitulo::LinhaDigitavel() {
-    return linhaDigitavelDe(CodigoBarra());
+    return digitableLineOf(CodigoBarra());
 }
 
 std::string TBolTitulo::CalcularDigitoNossoNumero() const {
-    return pluginDoTitulo(*this)->CalcularDigitoNossoNumero(*this);
+    return pluginOfTitle(*this)->CalcularDigitoNossoNumero(*this);
 }
 
 } // namespace boleto

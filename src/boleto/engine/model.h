@@ -5,7 +5,7 @@
 //
 // Parts are owned by value: a title owns its beneficiary, payer, guarantor, instruction lines and Pix
 // data, and copying a title copies all of them. The parts few titles fill (guarantor and Pix data) are
-// held in OnDemand: read through -> or *, written through editar(). Amounts are boleto::Currency (fixed
+// held in OnDemand: read through -> or *, written through edit(). Amounts are boleto::Currency (fixed
 // point, four decimals); dates are boleto::DateTime, whose zero value means "not set".
 //
 // Where the members are defined:
@@ -148,7 +148,7 @@ enum TTipoMovimento { tmRemessa, tmRetorno, tmRemessaTeste, tmRetornoTeste, tmOu
 // plug-in.
 class TBolBanco {
 public:
-    const std::string& Codigo() const { return codigo_; }
+    const std::string& Codigo() const { return m_code; }
 
     // Stores the value as three digits padded with zeros on the left ("1" becomes "001"); a value that
     // formats to "000" clears the code.
@@ -157,12 +157,12 @@ public:
     // Module-11 check digit of the code, weights 2 to 9.
     std::string Digito() const;
 
-    // The name answered by the plug-in "TBolBanco" + Codigo. Throws boleto::Erro with
+    // The name answered by the plug-in "TBolBanco" + Codigo. Throws boleto::Error with
     // "O banco %s não está disponível" when no such plug-in is registered.
     std::string Nome() const;
 
 private:
-    std::string codigo_;
+    std::string m_code;
 };
 
 struct TBolContaBancaria {
@@ -316,7 +316,7 @@ public:
     int TipoImpressaoBoleto = 0;
 
     // The 44-digit bar code: bank, currency "9", due-date factor, amount in cents, the bank's free field,
-    // with the general check digit in position 5. Throws boleto::Erro naming the bank when its plug-in or
+    // with the general check digit in position 5. Throws boleto::Error naming the bank when its plug-in or
     // the plug-in's free field is missing. Bank 021's free field is its ASBACE key: it is kept in
     // ChaveASBACE, which is cleared for every other bank.
     std::string CodigoBarra();

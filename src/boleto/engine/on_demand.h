@@ -12,37 +12,37 @@ namespace boleto {
 template <typename T> class OnDemand {
 public:
     OnDemand() = default;
-    OnDemand(const OnDemand& outro) : parte_(copia(outro)) {}
+    OnDemand(const OnDemand& outro) : m_part(copyOf(outro)) {}
     OnDemand(OnDemand&&) noexcept = default;
     OnDemand& operator=(const OnDemand& outro) {
-        parte_ = copia(outro);
+        m_part = copyOf(outro);
         return *this;
     }
     OnDemand& operator=(OnDemand&&) noexcept = default;
     ~OnDemand() = default;
 
     // Reading never creates the part.
-    const T& operator*() const { return parte_ ? *parte_ : vazia(); }
+    const T& operator*() const { return m_part ? *m_part : emptyPart(); }
     const T* operator->() const { return &**this; }
 
     // The part to be written, created (default T) when the title has none yet.
-    T& editar() {
-        if (!parte_)
-            parte_ = std::make_unique<T>();
-        return *parte_;
+    T& edit() {
+        if (!m_part)
+            m_part = std::make_unique<T>();
+        return *m_part;
     }
 
 private:
-    static std::unique_ptr<T> copia(const OnDemand& outro) {
-        return outro.parte_ ? std::make_unique<T>(*outro.parte_) : nullptr;
+    static std::unique_ptr<T> copyOf(const OnDemand& outro) {
+        return outro.m_part ? std::make_unique<T>(*outro.m_part) : nullptr;
     }
 
-    static const T& vazia() {
+    static const T& emptyPart() {
         static const T padrao;
         return padrao;
     }
 
-    std::unique_ptr<T> parte_;
+    std::unique_ptr<T> m_part;
 };
 
 } // namespace boleto

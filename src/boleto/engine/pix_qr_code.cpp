@@ -10,11 +10,11 @@
 
 namespace boleto {
 
-void desenharQrCode(QPainter& painter, const QRectF& area, const std::string& texto) {
+void paintQrCode(QPainter& painter, const QRectF& area, const std::string& texto) {
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(
         QRcode_encodeString8bit(texto.c_str(), 0, QR_ECLEVEL_M), &QRcode_free);
     if (!codigo)
-        throw Erro("Não foi possível gerar o QR Code Pix do boleto");
+        throw Error("Não foi possível gerar o QR Code Pix do boleto");
     constexpr int kMargem = 2;
     const int modulos = codigo->width + 2 * kMargem;
     const double lado = std::min(area.width(), area.height()) / modulos;

@@ -10,8 +10,8 @@ class QPainter;
 
 namespace boleto {
 
-// Paints the code into the square area with a quiet zone of two modules; throws boleto::Erro when the
+// Paints the code into the square area with a quiet zone of two modules; throws boleto::Error when the
 // text cannot be encoded.
-void desenharQrCode(QPainter& painter, const QRectF& area, const std::string& texto);
+void paintQrCode(QPainter& painter, const QRectF& area, const std::string& texto);
 
 } // namespace boleto

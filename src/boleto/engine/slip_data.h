@@ -10,17 +10,17 @@
 
 namespace boleto {
 
-enum class ModeloBoleto {
-    Padrao,        // the standard slip
-    NaoRegistrada, // unregistered collection (bank 399)
-    Caixa,         // bank 104
-    Banestes,      // bank 021
+enum class SlipLayout {
+    Standard,     // the standard slip
+    Unregistered, // unregistered collection (bank 399)
+    Caixa,        // bank 104
+    Banestes,     // bank 021
 };
 
-ModeloBoleto escolherModelo(const TBolTitulo& titulo);
+SlipLayout chooseLayout(const TBolTitulo& titulo);
 
-struct DadosBoleto {
-    ModeloBoleto modelo = ModeloBoleto::Padrao;
+struct SlipData {
+    SlipLayout modelo = SlipLayout::Standard;
     std::string tituloImpressao; // the print job's title
     std::string nomeBanco;
     std::string codigoBanco; // "341-7"
@@ -59,16 +59,16 @@ struct DadosBoleto {
     std::string qrCodePix;   // empty: no Pix QR code
 };
 
-// Fills the slip from the title. Throws boleto::Erro for a blank, zero or non-numeric nosso número and
+// Fills the slip from the title. Throws boleto::Error for a blank, zero or non-numeric nosso número and
 // for the bar code's errors.
-DadosBoleto preencherBoleto(TBolTitulo& titulo);
+SlipData fillSlip(TBolTitulo& titulo);
 
-// Throws boleto::Erro unless the nosso número is a number other than zero.
-void validarNossoNumero(const std::string& nossoNumero);
+// Throws boleto::Error unless the nosso número is a number other than zero.
+void validateNossoNumero(const std::string& nossoNumero);
 
 // Edit masks of the printed documents.
-std::string formatarCpf(const std::string& numero);  // 000.000.000-00
-std::string formatarCnpj(const std::string& numero); // 00.000.000/0000-00
-std::string formatarCep(const std::string& numero);  // 00000-000
+std::string formatCpf(const std::string& numero);  // 000.000.000-00
+std::string formatCnpj(const std::string& numero); // 00.000.000/0000-00
+std::string formatCep(const std::string& numero);  // 00000-000
 
 } // namespace boleto

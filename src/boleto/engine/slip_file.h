@@ -13,7 +13,7 @@ class TBolTitulo;
 // the digits of `momento` to the millisecond, ".pdf". The name is taken by creating the file
 // exclusively; should another slip have it already (another process, the same title in the same
 // millisecond), "-2", "-3", ... go before the extension, so that no slip overwrites another. Raises
-// boleto::Erro when the file cannot be created.
-QString reservarArquivoBoleto(const TBolTitulo& titulo, const QDateTime& momento);
+// boleto::Error when the file cannot be created.
+QString reserveSlipFile(const TBolTitulo& titulo, const QDateTime& momento);
 
 } // namespace boleto

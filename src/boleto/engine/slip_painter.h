@@ -11,6 +11,6 @@ namespace boleto {
 
 // Paints one slip on the painter's current page; the page is taken to be A4 portrait at the device's
 // resolution.
-void desenharBoleto(QPainter& painter, const DadosBoleto& dados);
+void paintSlip(QPainter& painter, const SlipData& dados);
 
 } // namespace boleto

@@ -23,22 +23,22 @@ namespace boleto {
 
 namespace {
 
-constexpr int kResolucaoPdf = 1200;
+constexpr int kPdfResolution = 1200;
 
 // Writes the page to the reserved file through a side file that replaces it only when complete: a
 // failure leaves no partial PDF behind, and no file at all.
-void escreverPdf(const QString& caminho, const DadosBoleto& dados) {
+void writePdf(const QString& caminho, const SlipData& dados) {
     QSaveFile arquivo(caminho);
     const auto falhar = [&](const char* acao) {
         arquivo.cancelWriting();
         QFile::remove(caminho);
-        return Erro(std::string("Não foi possível ") + acao + " o arquivo " + caminho.toStdString());
+        return Error(std::string("Não foi possível ") + acao + " o arquivo " + caminho.toStdString());
     };
     if (!arquivo.open(QIODevice::WriteOnly))
         throw falhar("criar");
     {
         QPdfWriter pdf(&arquivo);
-        pdf.setResolution(kResolucaoPdf);
+        pdf.setResolution(kPdfResolution);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         pdf.setTitle(QString::fromStdString(dados.tituloImpressao));
         pdf.setCreator("Varno");
@@ -46,7 +46,7 @@ void escreverPdf(const QString& caminho, const DadosBoleto& dados) {
         if (!painter.begin(&pdf))
             throw falhar("criar");
         try {
-            desenharBoleto(painter, dados);
+            paintSlip(painter, dados);
         } catch (...) {
             painter.end();
             falhar("gravar");
@@ -58,42 +58,42 @@ void escreverPdf(const QString& caminho, const DadosBoleto& dados) {
         throw falhar("gravar");
 }
 
-void prepararImpressora(QPrinter& printer, const DadosBoleto& dados) {
+void preparePrinter(QPrinter& printer, const SlipData& dados) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(dados.tituloImpressao));
 }
 
-void imprimirEm(QPrinter& printer, const DadosBoleto& dados) {
+void printOn(QPrinter& printer, const SlipData& dados) {
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Erro("Não foi possível iniciar a impressão do boleto");
-    desenharBoleto(painter, dados);
+        throw Error("Não foi possível iniciar a impressão do boleto");
+    paintSlip(painter, dados);
     painter.end();
 }
 
-void visualizar(const DadosBoleto& dados) {
+void showPreview(const SlipData& dados) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        throw Erro("A visualização do boleto precisa de uma aplicação com janelas");
+        throw Error("A visualização do boleto precisa de uma aplicação com janelas");
     QPrinter printer(QPrinter::HighResolution);
-    prepararImpressora(printer, dados);
+    preparePrinter(printer, dados);
     QPrintPreviewDialog dialogo(&printer);
     dialogo.setWindowTitle(QString::fromStdString(dados.tituloImpressao));
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
-                     [&dados](QPrinter* destino) { imprimirEm(*destino, dados); });
+                     [&dados](QPrinter* destino) { printOn(*destino, dados); });
     dialogo.exec();
 }
 
-void imprimir(const DadosBoleto& dados, const QString& nomeImpressora) {
+void printSlip(const SlipData& dados, const QString& nomeImpressora) {
     QPrinter printer(QPrinter::HighResolution);
     if (!nomeImpressora.isEmpty())
         printer.setPrinterName(nomeImpressora);
-    prepararImpressora(printer, dados);
-    imprimirEm(printer, dados);
+    preparePrinter(printer, dados);
+    printOn(printer, dados);
 }
 
 // The first installed printer whose name contains "PDF", in any letter case.
-QString impressoraPdf() {
+QString pdfPrinterName() {
     for (const QString& nome : QPrinterInfo::availablePrinterNames())
         if (nome.contains("PDF", Qt::CaseInsensitive))
             return nome;
@@ -104,27 +104,27 @@ QString impressoraPdf() {
 
 std::string TBolTitulo::GerarPDF(const std::string& Operacao, const std::string& OrigemGeracao,
                                  const std::string& MensagemInstrucao) {
-    garantirAplicacaoGrafica();
-    DadosBoleto dados = preencherBoleto(*this);
+    ensureGuiApplication();
+    SlipData dados = fillSlip(*this);
     if (!MensagemInstrucao.empty())
         dados.instrucoes = {MensagemInstrucao};
-    const QString caminho = reservarArquivoBoleto(*this, QDateTime::currentDateTime());
-    escreverPdf(caminho, dados);
+    const QString caminho = reserveSlipFile(*this, QDateTime::currentDateTime());
+    writePdf(caminho, dados);
     if (Operacao == "I")
-        imprimir(dados, OrigemGeracao == "A" ? QString() : impressoraPdf());
+        printSlip(dados, OrigemGeracao == "A" ? QString() : pdfPrinterName());
     else if (Operacao == "V")
-        visualizar(dados);
+        showPreview(dados);
     return caminho.toStdString();
 }
 
 void TBolTitulo::Visualizar() {
-    garantirAplicacaoGrafica();
-    visualizar(preencherBoleto(*this));
+    ensureGuiApplication();
+    showPreview(fillSlip(*this));
 }
 
 void TBolTitulo::Imprimir() {
-    garantirAplicacaoGrafica();
-    imprimir(preencherBoleto(*this), QString());
+    ensureGuiApplication();
+    printSlip(fillSlip(*this), QString());
 }
 
 } // namespace boleto

@@ -25,21 +25,21 @@ struct TDeDadosParaJSON {
 // An ordered list of text keys, each owning one mapping item. Keys may repeat (several items sit
 // under the empty key); a lookup finds the first item whose key matches, letter case aside, as a
 // dataset's column names are matched.
-class MapaCampos {
+class FieldMap {
 public:
-    static constexpr int naoEncontrado = -1;
+    static constexpr int kNotFound = -1;
 
-    void adicionar(std::string chave, std::unique_ptr<TDeDadosParaJSON> item);
+    void add(std::string chave, std::unique_ptr<TDeDadosParaJSON> item);
 
-    int quantidade() const { return static_cast<int>(entradas_.size()); }
-    const std::string& chave(int indice) const { return entradas_.at(indice).first; }
-    TDeDadosParaJSON& item(int indice) const { return *entradas_.at(indice).second; }
+    int count() const { return static_cast<int>(m_entries.size()); }
+    const std::string& key(int indice) const { return m_entries.at(indice).first; }
+    TDeDadosParaJSON& item(int indice) const { return *m_entries.at(indice).second; }
 
-    int indiceDe(std::string_view chave) const;
-    TDeDadosParaJSON* localizar(std::string_view chave) const;
+    int indexOf(std::string_view chave) const;
+    TDeDadosParaJSON* find(std::string_view chave) const;
 
 private:
-    std::vector<std::pair<std::string, std::unique_ptr<TDeDadosParaJSON>>> entradas_;
+    std::vector<std::pair<std::string, std::unique_ptr<TDeDadosParaJSON>>> m_entries;
 };
 
 } // namespace boleto::fieldmap

@@ -52,11 +52,11 @@ bool inflateWith(std::string_view body, int windowBits, std::string& out) {
 } // namespace
 
 void Headers::add(std::string name, std::string value) {
-    items_.push_back({std::move(name), std::move(value)});
+    m_items.push_back({std::move(name), std::move(value)});
 }
 
 void Headers::insertFirst(std::string name, std::string value) {
-    items_.insert(items_.begin(), {std::move(name), std::move(value)});
+    m_items.insert(m_items.begin(), {std::move(name), std::move(value)});
 }
 
 void Headers::set(std::string name, std::string value) {
@@ -65,13 +65,13 @@ void Headers::set(std::string name, std::string value) {
 }
 
 void Headers::remove(std::string_view name) {
-    std::erase_if(items_, [&](const Header& h) { return sameName(h.name, name); });
+    std::erase_if(m_items, [&](const Header& h) { return sameName(h.name, name); });
 }
 
 std::optional<std::string> Headers::value(std::string_view name) const {
     const auto it =
-        std::find_if(items_.begin(), items_.end(), [&](const Header& h) { return sameName(h.name, name); });
-    if (it == items_.end())
+        std::find_if(m_items.begin(), m_items.end(), [&](const Header& h) { return sameName(h.name, name); });
+    if (it == m_items.end())
         return std::nullopt;
     return trimmed(it->value);
 }

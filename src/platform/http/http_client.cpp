@@ -185,7 +185,7 @@ Response Client::send(const Request& request) {
     Request current = request;
     Response response = exchangeOnce(current);
     int followed = 0;
-    while (isFollowedRedirect(response.status) && followed < options_.maxRedirects) {
+    while (isFollowedRedirect(response.status) && followed < m_options.maxRedirects) {
         const auto location = response.headers.value("Location");
         if (!location || location->empty())
             break;
@@ -203,13 +203,13 @@ Response Client::send(const Request& request) {
             current.headers.remove("Authorization");
         current.url = step.toUrl;
         current.method = step.method;
-        if (redirectObserver_)
-            redirectObserver_(step);
+        if (m_redirectObserver)
+            m_redirectObserver(step);
         response = exchangeOnce(current);
     }
     response.redirects = followed;
     response.url = current.url;
-    if (options_.decompress) {
+    if (m_options.decompress) {
         const std::string encoding = lower(response.headers.value("Content-Encoding").value_or(""));
         if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") {
             response.body = inflateBody(response.body, encoding);
@@ -231,8 +231,8 @@ Response Client::exchangeOnce(const Request& request) const {
 
     // Loaded before anything is sent, so that a bad certificate or password is reported as such.
     LoadedCredentials credentials;
-    if (options_.clientCredentials.isSet())
-        credentials = loadCredentials(options_.clientCredentials);
+    if (m_options.clientCredentials.isSet())
+        credentials = loadCredentials(m_options.clientCredentials);
 
     Received received;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -275,7 +275,7 @@ Response Client::exchangeOnce(const Request& request) const {
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get());
 
     // Proxy.
-    const Proxy& proxy = options_.proxy;
+    const Proxy& proxy = m_options.proxy;
     if (!proxy.host.empty()) {
         curl_easy_setopt(c, CURLOPT_PROXY, proxy.host.c_str());
         if (proxy.port > 0)
@@ -289,7 +289,7 @@ Response Client::exchangeOnce(const Request& request) const {
     }
 
     // Time-outs.
-    const Timeouts& timeouts = options_.timeouts;
+    const Timeouts& timeouts = m_options.timeouts;
     if (timeouts.connect.count() > 0)
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(timeouts.connect));
     if (timeouts.total.count() > 0)
@@ -304,7 +304,7 @@ Response Client::exchangeOnce(const Request& request) const {
     // TLS: the server is always verified; the client presents its credentials when it has them.
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    const CertificateAuthorities& authorities = options_.authorities;
+    const CertificateAuthorities& authorities = m_options.authorities;
     curl_blob caBlob{};
     if (!authorities.content.empty()) {
         caBlob = {const_cast<char*>(authorities.content.data()), authorities.content.size(),

@@ -31,27 +31,27 @@ struct Header {
 class Headers {
 public:
     Headers() = default;
-    Headers(std::initializer_list<Header> headers) : items_(headers) {}
+    Headers(std::initializer_list<Header> headers) : m_items(headers) {}
 
     void add(std::string name, std::string value);
     void insertFirst(std::string name, std::string value);
     // Replaces every header of that name by one (appended when there was none).
     void set(std::string name, std::string value);
     void remove(std::string_view name);
-    void clear() { items_.clear(); }
+    void clear() { m_items.clear(); }
 
     // The first value of the header, trimmed; nullopt when absent.
     std::optional<std::string> value(std::string_view name) const;
     bool contains(std::string_view name) const { return value(name).has_value(); }
 
-    bool empty() const { return items_.empty(); }
-    std::size_t size() const { return items_.size(); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    bool empty() const { return m_items.empty(); }
+    std::size_t size() const { return m_items.size(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
     bool operator==(const Headers&) const = default;
 
 private:
-    std::vector<Header> items_;
+    std::vector<Header> m_items;
 };
 
 struct Request {
@@ -135,11 +135,11 @@ public:
         credentials, // client certificate, key or PFX unreadable or not matching
         protocol,    // malformed URL or answer, undecodable body, refused redirect
     };
-    Error(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
-    Kind kind() const { return kind_; }
+    Error(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
 
 private:
-    Kind kind_;
+    Kind m_kind;
 };
 
 class Client {
@@ -147,13 +147,13 @@ public:
     using RedirectObserver = std::function<void(const RedirectStep&)>;
 
     Client() = default;
-    explicit Client(Options options) : options_(std::move(options)) {}
+    explicit Client(Options options) : m_options(std::move(options)) {}
 
-    Options& options() { return options_; }
-    const Options& options() const { return options_; }
+    Options& options() { return m_options; }
+    const Options& options() const { return m_options; }
 
     // Called before each redirect is followed (for logging).
-    void setRedirectObserver(RedirectObserver observer) { redirectObserver_ = std::move(observer); }
+    void setRedirectObserver(RedirectObserver observer) { m_redirectObserver = std::move(observer); }
 
     // Sends the request and returns the final answer. Redirects (301, 302, 303, 307) are followed up to
     // options().maxRedirects times; 303, and 301 or 302 after a POST, continue with GET and no body.
@@ -165,8 +165,8 @@ private:
     // credentials chosen per request never ride on a connection made with others.
     Response exchangeOnce(const Request& request) const;
 
-    Options options_;
-    RedirectObserver redirectObserver_;
+    Options m_options;
+    RedirectObserver m_redirectObserver;
 };
 
 // Percent-encodes everything but unreserved characters (RFC 3986): letters, digits, "-", ".", "_", "~".

@@ -156,27 +156,27 @@ QByteArray encodeDocument(const QString& xml, const QString& encoding) {
 class RequestWriter {
 public:
     RequestWriter(const PortTypeInfo& portType, QString* out)
-        : portType_(portType), rpc_(portType.style == InvokeStyle::RpcEncoded), writer_(out) {
-        writer_.setAutoFormatting(true);
-        writer_.setAutoFormattingIndent(1);
+        : m_portType(portType), m_rpc(portType.style == InvokeStyle::RpcEncoded), m_writer(out) {
+        m_writer.setAutoFormatting(true);
+        m_writer.setAutoFormattingIndent(1);
     }
 
     void write(const OperationInfo& operation, const Arguments& arguments) {
-        writer_.writeStartElement(QStringLiteral("soap:Envelope"));
-        writer_.writeAttribute(QStringLiteral("xmlns:soap"), EnvelopeNs);
-        writer_.writeAttribute(QStringLiteral("xmlns:xsi"), XsiNs);
-        writer_.writeAttribute(QStringLiteral("xmlns:xsd"), XsdNs);
-        if (rpc_) {
-            writer_.writeAttribute(QStringLiteral("xmlns:soapenc"), EncodingNs);
+        m_writer.writeStartElement(QStringLiteral("soap:Envelope"));
+        m_writer.writeAttribute(QStringLiteral("xmlns:soap"), EnvelopeNs);
+        m_writer.writeAttribute(QStringLiteral("xmlns:xsi"), XsiNs);
+        m_writer.writeAttribute(QStringLiteral("xmlns:xsd"), XsdNs);
+        if (m_rpc) {
+            m_writer.writeAttribute(QStringLiteral("xmlns:soapenc"), EncodingNs);
             declareRpcNamespaces(operation);
         }
-        writer_.writeStartElement(QStringLiteral("soap:Body"));
-        if (rpc_) {
-            writer_.writeStartElement(QStringLiteral("ns1:") + operation.name);
-            writer_.writeAttribute(QStringLiteral("soap:encodingStyle"), EncodingNs);
-            defaults_.push_back(QString());
+        m_writer.writeStartElement(QStringLiteral("soap:Body"));
+        if (m_rpc) {
+            m_writer.writeStartElement(QStringLiteral("ns1:") + operation.name);
+            m_writer.writeAttribute(QStringLiteral("soap:encodingStyle"), EncodingNs);
+            m_defaults.push_back(QString());
         } else {
-            startElement(portType_.xmlNamespace, operation.name);
+            startElement(m_portType.xmlNamespace, operation.name);
         }
         for (const auto& parameter : operation.parameters) {
             if (parameter.direction == Direction::Out)
@@ -184,12 +184,12 @@ public:
             const Value* value = argumentFor(arguments, parameter.name);
             if (!value)
                 continue;
-            writeValue(rpc_ ? QString() : portType_.xmlNamespace, parameter.name, *parameter.type, *value,
+            writeValue(m_rpc ? QString() : m_portType.xmlNamespace, parameter.name, *parameter.type, *value,
                        parameter.nillable);
         }
         endElement();
-        writer_.writeEndElement(); // Body
-        writer_.writeEndElement(); // Envelope
+        m_writer.writeEndElement(); // Body
+        m_writer.writeEndElement(); // Envelope
     }
 
 private:
@@ -202,8 +202,8 @@ private:
 
     // rpc messages name their types by prefix: the service is ns1, each type namespace the next one.
     void declareRpcNamespaces(const OperationInfo& operation) {
-        prefixes_[portType_.xmlNamespace] = QStringLiteral("ns1");
-        writer_.writeAttribute(QStringLiteral("xmlns:ns1"), portType_.xmlNamespace);
+        m_prefixes[m_portType.xmlNamespace] = QStringLiteral("ns1");
+        m_writer.writeAttribute(QStringLiteral("xmlns:ns1"), m_portType.xmlNamespace);
         std::set<const TypeInfo*> seen;
         for (const auto& parameter : operation.parameters)
             collectNamespaces(*parameter.type, seen);
@@ -212,10 +212,10 @@ private:
     void collectNamespaces(const TypeInfo& type, std::set<const TypeInfo*>& seen) {
         if (!seen.insert(&type).second || type.kind == TypeInfo::Kind::Scalar)
             return;
-        if (!type.xmlNamespace.isEmpty() && !prefixes_.count(type.xmlNamespace)) {
-            const QString prefix = QStringLiteral("ns%1").arg(prefixes_.size() + 1);
-            prefixes_[type.xmlNamespace] = prefix;
-            writer_.writeAttribute(QStringLiteral("xmlns:") + prefix, type.xmlNamespace);
+        if (!type.xmlNamespace.isEmpty() && !m_prefixes.count(type.xmlNamespace)) {
+            const QString prefix = QStringLiteral("ns%1").arg(m_prefixes.size() + 1);
+            m_prefixes[type.xmlNamespace] = prefix;
+            m_writer.writeAttribute(QStringLiteral("xmlns:") + prefix, type.xmlNamespace);
         }
         for (const auto& member : type.members)
             collectNamespaces(*member.type, seen);
@@ -226,31 +226,31 @@ private:
     QString rpcTypeName(const TypeInfo& type) const {
         if (type.kind == TypeInfo::Kind::Scalar)
             return QStringLiteral("xsd:") + type.xmlName;
-        const auto prefix = prefixes_.find(type.xmlNamespace);
-        return prefix == prefixes_.end() ? type.xmlName : prefix->second + u':' + type.xmlName;
+        const auto prefix = m_prefixes.find(type.xmlNamespace);
+        return prefix == m_prefixes.end() ? type.xmlName : prefix->second + u':' + type.xmlName;
     }
 
     // Elements are written with default namespaces, declared where the namespace changes.
     void startElement(const QString& ns, const QString& name) {
-        writer_.writeStartElement(name);
-        const QString current = defaults_.empty() ? QString() : defaults_.back();
+        m_writer.writeStartElement(name);
+        const QString current = m_defaults.empty() ? QString() : m_defaults.back();
         if (ns != current)
-            writer_.writeAttribute(QStringLiteral("xmlns"), ns);
-        defaults_.push_back(ns);
+            m_writer.writeAttribute(QStringLiteral("xmlns"), ns);
+        m_defaults.push_back(ns);
     }
 
     void endElement() {
-        writer_.writeEndElement();
-        defaults_.pop_back();
+        m_writer.writeEndElement();
+        m_defaults.pop_back();
     }
 
-    void writeNil() { writer_.writeAttribute(QStringLiteral("xsi:nil"), QStringLiteral("true")); }
+    void writeNil() { m_writer.writeAttribute(QStringLiteral("xsi:nil"), QStringLiteral("true")); }
 
     void writeValue(const QString& ns, const QString& name, const TypeInfo& type, const Value& value,
                     bool nillable) {
         startElement(ns, name);
-        if (rpc_ && !(type.kind == TypeInfo::Kind::Array))
-            writer_.writeAttribute(QStringLiteral("xsi:type"), rpcTypeName(type));
+        if (m_rpc && !(type.kind == TypeInfo::Kind::Array))
+            m_writer.writeAttribute(QStringLiteral("xsi:type"), rpcTypeName(type));
         switch (type.kind) {
         case TypeInfo::Kind::Class:
             if (TRemotable* object = value.object())
@@ -268,11 +268,11 @@ private:
             } else if (type.scalar == Scalar::Xml) {
                 writeRawContent(value.text());
             } else {
-                writer_.writeCharacters(scalarToText(type, value, name));
+                m_writer.writeCharacters(scalarToText(type, value, name));
             }
             break;
         case TypeInfo::Kind::Enumeration:
-            writer_.writeCharacters(scalarToText(type, value, name));
+            m_writer.writeCharacters(scalarToText(type, value, name));
             break;
         }
         endElement();
@@ -289,7 +289,7 @@ private:
             const MemberInfo& member = type.members[i];
             if (!object.isStored(int(i)))
                 continue;
-            writeValue(rpc_ ? QString() : type.xmlNamespace, member.name, *member.type, object.get(int(i)),
+            writeValue(m_rpc ? QString() : type.xmlNamespace, member.name, *member.type, object.get(int(i)),
                        member.nillable);
         }
         for (const auto& xml : object.unknownElements())
@@ -298,15 +298,15 @@ private:
 
     void writeArray(const TypeInfo& type, const Value& value) {
         const auto& items = value.array();
-        if (rpc_) {
-            writer_.writeAttribute(QStringLiteral("xsi:type"), QStringLiteral("soapenc:Array"));
-            writer_.writeAttribute(
+        if (m_rpc) {
+            m_writer.writeAttribute(QStringLiteral("xsi:type"), QStringLiteral("soapenc:Array"));
+            m_writer.writeAttribute(
                 QStringLiteral("soapenc:arrayType"),
                 QStringLiteral("%1[%2]").arg(rpcTypeName(*type.itemType)).arg(items.size()));
         }
-        const QString itemName = rpc_ ? QStringLiteral("item") : type.itemName;
+        const QString itemName = m_rpc ? QStringLiteral("item") : type.itemName;
         for (const auto& item : items)
-            writeValue(rpc_ ? QString() : type.xmlNamespace, itemName, *type.itemType, item, true);
+            writeValue(m_rpc ? QString() : type.xmlNamespace, itemName, *type.itemType, item, true);
     }
 
     // XML kept from a response (or given as content) goes back token by token.
@@ -320,18 +320,18 @@ private:
             if (reader.isEndElement() && --depth == 0)
                 continue;
             if (depth > 0 && !reader.isStartDocument() && !reader.isEndDocument())
-                writer_.writeCurrentToken(reader);
+                m_writer.writeCurrentToken(reader);
         }
         if (reader.hasError())
             throw SoapError(
                 QStringLiteral("the XML content is not well formed: %1").arg(reader.errorString()));
     }
 
-    const PortTypeInfo& portType_;
-    bool rpc_;
-    QXmlStreamWriter writer_;
-    std::vector<QString> defaults_;
-    std::map<QString, QString> prefixes_;
+    const PortTypeInfo& m_portType;
+    bool m_rpc;
+    QXmlStreamWriter m_writer;
+    std::vector<QString> m_defaults;
+    std::map<QString, QString> m_prefixes;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -369,7 +369,7 @@ std::vector<QDomElement> childElements(const QDomElement& parent) {
 
 class ResponseReader {
 public:
-    explicit ResponseReader(QDomElement root) : root_(std::move(root)) {}
+    explicit ResponseReader(QDomElement root) : m_root(std::move(root)) {}
 
     Value read(const TypeInfo& type, QDomElement element) {
         element = resolve(element);
@@ -415,10 +415,10 @@ private:
         const QString href = element.attribute(QStringLiteral("href"));
         if (!href.startsWith(u'#'))
             return element;
-        if (ids_.empty())
-            indexIds(root_);
-        const auto target = ids_.find(href.mid(1));
-        if (target == ids_.end())
+        if (m_ids.empty())
+            indexIds(m_root);
+        const auto target = m_ids.find(href.mid(1));
+        if (target == m_ids.end())
             throw SoapError(QStringLiteral("the response refers to %1, which it does not carry").arg(href));
         return target->second;
     }
@@ -426,13 +426,13 @@ private:
     void indexIds(const QDomElement& element) {
         for (const auto& child : childElements(element)) {
             if (child.hasAttribute(QStringLiteral("id")))
-                ids_[child.attribute(QStringLiteral("id"))] = child;
+                m_ids[child.attribute(QStringLiteral("id"))] = child;
             indexIds(child);
         }
     }
 
-    QDomElement root_;
-    std::map<QString, QDomElement> ids_;
+    QDomElement m_root;
+    std::map<QString, QDomElement> m_ids;
 };
 
 QDomDocument parseDocument(const QByteArray& body) {

@@ -20,28 +20,28 @@ public:
 class SoapFault : public SoapError {
 public:
     SoapFault(QString code, QString text, QString detail)
-        : SoapError(QStringLiteral("SOAP fault %1: %2").arg(code, text)), code_(std::move(code)),
-          text_(std::move(text)), detail_(std::move(detail)) {}
+        : SoapError(QStringLiteral("SOAP fault %1: %2").arg(code, text)), m_code(std::move(code)),
+          m_text(std::move(text)), m_detail(std::move(detail)) {}
 
-    const QString& faultCode() const { return code_; }
-    const QString& faultString() const { return text_; }
-    const QString& detail() const { return detail_; } // the detail element's XML, empty when absent
+    const QString& faultCode() const { return m_code; }
+    const QString& faultString() const { return m_text; }
+    const QString& detail() const { return m_detail; } // the detail element's XML, empty when absent
 
 private:
-    QString code_;
-    QString text_;
-    QString detail_;
+    QString m_code;
+    QString m_text;
+    QString m_detail;
 };
 
 // The request did not get a SOAP answer: the connection failed, or the server answered with an HTTP
 // error and no fault.
 class TransportError : public SoapError {
 public:
-    TransportError(const QString& message, int httpStatus = 0) : SoapError(message), status_(httpStatus) {}
-    int httpStatus() const { return status_; } // 0 when no answer came
+    TransportError(const QString& message, int httpStatus = 0) : SoapError(message), m_status(httpStatus) {}
+    int httpStatus() const { return m_status; } // 0 when no answer came
 
 private:
-    int status_;
+    int m_status;
 };
 
 } // namespace varno::soap

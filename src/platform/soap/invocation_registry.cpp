@@ -32,11 +32,11 @@ const PortTypeInfo& InvocationRegistry::add(PortTypeInfo portType) {
     if (find(portType.unit, portType.name))
         throw SoapError(
             QStringLiteral("the port type %1 is registered twice in %2").arg(portType.name, portType.unit));
-    return portTypes_.emplace_back(std::move(portType));
+    return m_portTypes.emplace_back(std::move(portType));
 }
 
 const PortTypeInfo* InvocationRegistry::find(QStringView unit, QStringView portType) const {
-    for (const auto& candidate : portTypes_)
+    for (const auto& candidate : m_portTypes)
         if (candidate.unit == unit && candidate.name == portType)
             return &candidate;
     return nullptr;
@@ -44,7 +44,7 @@ const PortTypeInfo* InvocationRegistry::find(QStringView unit, QStringView portT
 
 std::vector<const PortTypeInfo*> InvocationRegistry::portTypes() const {
     std::vector<const PortTypeInfo*> all;
-    for (const auto& portType : portTypes_)
+    for (const auto& portType : m_portTypes)
         all.push_back(&portType);
     return all;
 }

@@ -68,7 +68,7 @@ public:
     std::vector<const PortTypeInfo*> portTypes() const;
 
 private:
-    std::deque<PortTypeInfo> portTypes_;
+    std::deque<PortTypeInfo> m_portTypes;
 };
 
 } // namespace varno::soap

@@ -9,7 +9,7 @@ void RemotableDeleter::operator()(TRemotable* object) const {
 }
 
 TRemotable::TRemotable(const TypeInfo& type)
-    : type_(&type), values_(type.members.size()), specified_(type.members.size(), false) {
+    : m_type(&type), m_values(type.members.size()), m_specified(type.members.size(), false) {
     if (!type.isObject())
         throw SoapError(QStringLiteral("%1 is not a complex type; it has no objects").arg(type.describe()));
 }
@@ -17,28 +17,28 @@ TRemotable::TRemotable(const TypeInfo& type)
 TRemotable::~TRemotable() = default;
 
 int TRemotable::indexOf(QStringView element) const {
-    const int index = type_->memberIndex(element);
+    const int index = m_type->memberIndex(element);
     if (index >= 0)
         return index;
     QStringList names;
-    for (const auto& member : type_->members)
+    for (const auto& member : m_type->members)
         names << member.name;
     throw SoapError(QStringLiteral("%1 has no element '%2' (its elements: %3)")
-                        .arg(type_->xmlName, element.toString(),
+                        .arg(m_type->xmlName, element.toString(),
                              names.isEmpty() ? QStringLiteral("none listed") : names.join(u", ")));
 }
 
 const Value& TRemotable::get(int index) const {
-    return values_.at(std::size_t(index));
+    return m_values.at(std::size_t(index));
 }
 
 void TRemotable::set(int index, Value value) {
-    values_.at(std::size_t(index)) = std::move(value);
-    specified_[std::size_t(index)] = true;
+    m_values.at(std::size_t(index)) = std::move(value);
+    m_specified[std::size_t(index)] = true;
 }
 
 bool TRemotable::isStored(int index) const {
-    return !type_->members.at(std::size_t(index)).optional || specified_.at(std::size_t(index));
+    return !m_type->members.at(std::size_t(index)).optional || m_specified.at(std::size_t(index));
 }
 
 std::unique_ptr<TRemotable> createObject(const TypeInfo& type) {

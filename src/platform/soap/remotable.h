@@ -25,7 +25,7 @@ public:
     TRemotable(const TRemotable&) = delete;
     TRemotable& operator=(const TRemotable&) = delete;
 
-    const TypeInfo& typeInfo() const { return *type_; }
+    const TypeInfo& typeInfo() const { return *m_type; }
 
     // The element's index in the type, or throws SoapError naming the type's elements.
     int indexOf(QStringView element) const;
@@ -37,17 +37,17 @@ public:
 
     // The stored-test: an optional element is stored once assigned; any other element always is.
     bool isStored(int index) const;
-    bool isSpecified(int index) const { return specified_.at(std::size_t(index)); }
+    bool isSpecified(int index) const { return m_specified.at(std::size_t(index)); }
 
     // Elements read from a response that the type does not list, as XML, in the order they came.
-    const QStringList& unknownElements() const { return unknown_; }
-    void keepUnknownElement(QString xml) { unknown_.append(std::move(xml)); }
+    const QStringList& unknownElements() const { return m_unknown; }
+    void keepUnknownElement(QString xml) { m_unknown.append(std::move(xml)); }
 
 private:
-    const TypeInfo* type_;
-    std::vector<Value> values_;
-    std::vector<bool> specified_;
-    QStringList unknown_;
+    const TypeInfo* m_type;
+    std::vector<Value> m_values;
+    std::vector<bool> m_specified;
+    QStringList m_unknown;
 };
 
 // A new object of a registered class: the bound subclass when the binding gave one.

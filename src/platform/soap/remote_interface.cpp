@@ -21,23 +21,23 @@ QString excerpt(const std::string& body) {
 } // namespace
 
 RemoteInterface::RemoteInterface(const PortTypeInfo& portType, QString endpoint, http::Options options)
-    : portType_(&portType), endpoint_(std::move(endpoint)), client_(std::move(options)) {
-    if (endpoint_.trimmed().isEmpty())
+    : m_portType(&portType), m_endpoint(std::move(endpoint)), m_client(std::move(options)) {
+    if (m_endpoint.trimmed().isEmpty())
         throw SoapError(QStringLiteral("%1 of %2 needs an endpoint: give the service's address (URL)")
                             .arg(portType.name, portType.unit));
 }
 
 const OperationInfo& RemoteInterface::operationNamed(QStringView name) const {
-    if (const OperationInfo* operation = portType_->operation(name))
+    if (const OperationInfo* operation = m_portType->operation(name))
         return *operation;
-    throw SoapError(QStringLiteral("%1 has no operation '%2'").arg(portType_->name, name.toString()));
+    throw SoapError(QStringLiteral("%1 has no operation '%2'").arg(m_portType->name, name.toString()));
 }
 
 http::Request RemoteInterface::request(QStringView operationName, const Arguments& arguments) const {
     const OperationInfo& operation = operationNamed(operationName);
     http::Request request;
-    const std::string operationUrl = (endpoint_ + u'/' + operation.name).toStdString();
-    switch (portType_->style) {
+    const std::string operationUrl = (m_endpoint + u'/' + operation.name).toStdString();
+    switch (m_portType->style) {
     case InvokeStyle::HttpGet: {
         std::vector<std::pair<std::string, std::string>> fields;
         for (const auto& [name, text] : plainFields(operation, arguments))
@@ -60,12 +60,12 @@ http::Request RemoteInterface::request(QStringView operationName, const Argument
     case InvokeStyle::DocumentLiteral:
         break;
     }
-    const QString encoding = portType_->encoding.isEmpty() ? QStringLiteral("utf-8") : portType_->encoding;
+    const QString encoding = m_portType->encoding.isEmpty() ? QStringLiteral("utf-8") : m_portType->encoding;
     request.method = "POST";
-    request.url = endpoint_.toStdString();
+    request.url = m_endpoint.toStdString();
     request.contentType = "text/xml; charset=" + encoding.toStdString();
-    request.headers.add("SOAPAction", '"' + portType_->soapAction(operation).toStdString() + '"');
-    request.body = writeRequest(*portType_, operation, arguments).toStdString();
+    request.headers.add("SOAPAction", '"' + m_portType->soapAction(operation).toStdString() + '"');
+    request.body = writeRequest(*m_portType, operation, arguments).toStdString();
     return request;
 }
 
@@ -74,14 +74,15 @@ CallResult RemoteInterface::invoke(QStringView operationName, const Arguments& a
     const http::Request outgoing = request(operationName, arguments);
     http::Response response;
     try {
-        response = client_.send(outgoing);
+        response = m_client.send(outgoing);
     } catch (const http::Error& error) {
         throw TransportError(
             QStringLiteral("%1 could not reach %2: %3")
                 .arg(operation.name, QString::fromStdString(outgoing.url), QString::fromUtf8(error.what())));
     }
     const QByteArray body = QByteArray::fromStdString(response.body);
-    const bool plain = portType_->style == InvokeStyle::HttpGet || portType_->style == InvokeStyle::HttpPost;
+    const bool plain =
+        m_portType->style == InvokeStyle::HttpGet || m_portType->style == InvokeStyle::HttpPost;
     if (isSuccess(response.status))
         return plain ? readPlainResponse(operation, body) : readResponse(operation, body);
     if (!plain) {

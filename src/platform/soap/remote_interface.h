@@ -17,10 +17,10 @@ public:
     // Throws SoapError when the endpoint is empty.
     RemoteInterface(const PortTypeInfo& portType, QString endpoint, http::Options options = {});
 
-    const PortTypeInfo& portType() const { return *portType_; }
-    const QString& endpoint() const { return endpoint_; }
+    const PortTypeInfo& portType() const { return *m_portType; }
+    const QString& endpoint() const { return m_endpoint; }
     // Proxy, time-outs, client certificate and trusted authorities of the exchanges.
-    http::Options& httpOptions() { return client_.options(); }
+    http::Options& httpOptions() { return m_client.options(); }
 
     // The HTTP request a call sends, without sending it. Throws SoapError for an unknown operation or
     // argument, or a value that does not fit its parameter.
@@ -32,9 +32,9 @@ public:
 private:
     const OperationInfo& operationNamed(QStringView name) const;
 
-    const PortTypeInfo* portType_;
-    QString endpoint_;
-    http::Client client_;
+    const PortTypeInfo* m_portType;
+    QString m_endpoint;
+    http::Client m_client;
 };
 
 // The remote interface of a registered port type at an endpoint: the proxy factory every binding's typed

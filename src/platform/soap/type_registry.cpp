@@ -85,11 +85,11 @@ TypeInfo& RemotableTypeRegistry::add(TypeInfo type) {
     if (find(type.scope, type.className))
         throw SoapError(
             QStringLiteral("the type %1 is registered twice in %2").arg(type.className, type.scope));
-    return types_.emplace_back(std::move(type));
+    return m_types.emplace_back(std::move(type));
 }
 
 const TypeInfo* RemotableTypeRegistry::find(QStringView scope, QStringView className) const {
-    for (const auto& type : types_)
+    for (const auto& type : m_types)
         if (type.className == className && type.scope == scope)
             return &type;
     return nullptr;
@@ -97,14 +97,14 @@ const TypeInfo* RemotableTypeRegistry::find(QStringView scope, QStringView class
 
 std::vector<const TypeInfo*> RemotableTypeRegistry::types() const {
     std::vector<const TypeInfo*> all;
-    for (const auto& type : types_)
+    for (const auto& type : m_types)
         all.push_back(&type);
     return all;
 }
 
 std::vector<const TypeInfo*> RemotableTypeRegistry::typesOf(QStringView scope) const {
     std::vector<const TypeInfo*> found;
-    for (const auto& type : types_)
+    for (const auto& type : m_types)
         if (type.scope == scope)
             found.push_back(&type);
     return found;

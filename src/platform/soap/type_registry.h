@@ -85,7 +85,7 @@ public:
     std::vector<const TypeInfo*> typesOf(QStringView scope) const;
 
 private:
-    std::deque<TypeInfo> types_; // stable addresses: members and operations point into it
+    std::deque<TypeInfo> m_types; // stable addresses: members and operations point into it
 };
 
 } // namespace varno::soap

@@ -35,28 +35,28 @@ public:
     using Object = std::unique_ptr<TRemotable, RemotableDeleter>;
 
     Value() = default;
-    Value(QString text) : data_(std::move(text)) {}
-    Value(const char* text) : data_(QString::fromUtf8(text)) {}
-    Value(qint64 number) : data_(number) {}
-    Value(int number) : data_(qint64(number)) {}
-    Value(bool flag) : data_(flag) {}
-    Value(double number) : data_(number) {}
-    Value(TXSDecimal decimal) : data_(std::move(decimal)) {}
-    Value(TXSDateTime dateTime) : data_(std::move(dateTime)) {}
-    Value(XmlContent xml) : data_(std::move(xml)) {}
-    Value(Array items) : data_(std::move(items)) {}
+    Value(QString text) : m_data(std::move(text)) {}
+    Value(const char* text) : m_data(QString::fromUtf8(text)) {}
+    Value(qint64 number) : m_data(number) {}
+    Value(int number) : m_data(qint64(number)) {}
+    Value(bool flag) : m_data(flag) {}
+    Value(double number) : m_data(number) {}
+    Value(TXSDecimal decimal) : m_data(std::move(decimal)) {}
+    Value(TXSDateTime dateTime) : m_data(std::move(dateTime)) {}
+    Value(XmlContent xml) : m_data(std::move(xml)) {}
+    Value(Array items) : m_data(std::move(items)) {}
     template <typename T>
     requires std::is_base_of_v<TRemotable, T> Value(std::unique_ptr<T> object)
-        : data_(Object(std::move(object))) {}
+        : m_data(Object(std::move(object))) {}
 
     Value(Value&&) noexcept;
     Value& operator=(Value&&) noexcept;
     ~Value();
 
-    bool isEmpty() const { return std::holds_alternative<std::monostate>(data_); }
-    bool isText() const { return std::holds_alternative<QString>(data_); }
-    bool isObject() const { return std::holds_alternative<Object>(data_) && std::get<Object>(data_); }
-    bool isArray() const { return std::holds_alternative<Array>(data_); }
+    bool isEmpty() const { return std::holds_alternative<std::monostate>(m_data); }
+    bool isText() const { return std::holds_alternative<QString>(m_data); }
+    bool isObject() const { return std::holds_alternative<Object>(m_data) && std::get<Object>(m_data); }
+    bool isArray() const { return std::holds_alternative<Array>(m_data); }
 
     // Typed reads; each throws SoapError when the value holds something else (an empty value reads as the
     // type's empty or zero value).
@@ -76,12 +76,12 @@ public:
     // Hands the object over to the caller, leaving this value empty.
     Object takeObject();
 
-    const auto& data() const { return data_; }
+    const auto& data() const { return m_data; }
 
 private:
     std::variant<std::monostate, QString, qint64, bool, double, TXSDecimal, TXSDateTime, XmlContent, Object,
                  Array>
-        data_;
+        m_data;
 };
 
 } // namespace varno::soap

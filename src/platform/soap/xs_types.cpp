@@ -32,15 +32,15 @@ TXSDateTime TXSDateTime::fromXml(const QString& text) {
 }
 
 QString TXSDateTime::toXml() const {
-    if (!value_.isValid())
+    if (!m_value.isValid())
         return {};
-    const bool withMs = value_.time().msec() != 0;
-    QString text = value_.toString(withMs ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
-                                          : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (value_.timeSpec() == Qt::LocalTime)
+    const bool withMs = m_value.time().msec() != 0;
+    QString text = m_value.toString(withMs ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                                           : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (m_value.timeSpec() == Qt::LocalTime)
         return text;
-    const int offset = value_.offsetFromUtc();
-    if (offset == 0 && value_.timeSpec() == Qt::UTC)
+    const int offset = m_value.offsetFromUtc();
+    if (offset == 0 && m_value.timeSpec() == Qt::UTC)
         return text + u'Z';
     const int minutes = std::abs(offset) / 60;
     return text + QStringLiteral("%1%2:%3")
@@ -57,7 +57,7 @@ TXSDecimal TXSDecimal::fromXml(const QString& text) {
                                        "point, such as 1234.56)")
                             .arg(text));
     TXSDecimal decimal;
-    decimal.text_ = trimmed;
+    decimal.m_text = trimmed;
     return decimal;
 }
 

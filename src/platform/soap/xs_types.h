@@ -12,17 +12,17 @@ namespace varno::soap {
 class TXSDateTime {
 public:
     TXSDateTime() = default;
-    explicit TXSDateTime(const QDateTime& value) : value_(value) {}
+    explicit TXSDateTime(const QDateTime& value) : m_value(value) {}
 
     // Reads "YYYY-MM-DDThh:mm:ss[.fff][Z|±hh:mm]"; throws SoapError for any other text.
     static TXSDateTime fromXml(const QString& text);
     QString toXml() const;
 
-    const QDateTime& asDateTime() const { return value_; }
+    const QDateTime& asDateTime() const { return m_value; }
     bool operator==(const TXSDateTime&) const = default;
 
 private:
-    QDateTime value_;
+    QDateTime m_value;
 };
 
 // xsd:decimal: an exact decimal number, held as its canonical text ("-12.50" stays "-12.50").
@@ -32,12 +32,12 @@ public:
 
     // Throws SoapError when the text is not a decimal number ("1.5", "-3", ".25").
     static TXSDecimal fromXml(const QString& text);
-    QString toXml() const { return text_; }
+    QString toXml() const { return m_text; }
 
     bool operator==(const TXSDecimal&) const = default;
 
 private:
-    QString text_ = QStringLiteral("0");
+    QString m_text = QStringLiteral("0");
 };
 
 } // namespace varno::soap

@@ -20,7 +20,7 @@ enum class TranslatedProperty {
     FontName, // font family
 };
 
-// A window's translation table (the `siLang_...` component of a window): one text per language for
+// A window's translation table (the `m_siLang...` component of a window): one text per language for
 // captions, hints and font names of the window's components, found by object name. It is bound to a
 // language dispatcher (by default the current one, see LanguageDispatcher::Current) and replaces the
 // texts whenever the dispatcher's language changes; a table takes the active language as soon as it

@@ -133,7 +133,7 @@ bool gerar(const boleto::TBolTitulo& titulo) {
 }
 
 const boleto::TQrCodePIX& semQrCode(boleto::TBolTitulo& titulo) {
-    titulo.QrCodePIX.editar() = {};
+    titulo.QrCodePIX.edit() = {};
     return *titulo.QrCodePIX;
 }
 
@@ -317,7 +317,7 @@ bool PixConsultarCobranca(TConfiguracaoPix cfg, TCobranca cob, TDadosPagamento& 
 const boleto::TQrCodePIX& GerarLocationPix(boleto::TBolTitulo& titulo) {
     if (!gerar(titulo))
         return semQrCode(titulo);
-    boleto::TQrCodePIX& qr = titulo.QrCodePIX.editar();
+    boleto::TQrCodePIX& qr = titulo.QrCodePIX.edit();
     const boleto::TEmissaoQrCode& emissao = *titulo.EmissaoQrCode;
     qr.IdTX = emissao.IdTX;
     if (!trimmed(emissao.idLocation).empty()) {
@@ -326,7 +326,7 @@ const boleto::TQrCodePIX& GerarLocationPix(boleto::TBolTitulo& titulo) {
         copiar(dados, qr);
         qr.IdTX = trimmed(dados.IdTX).empty() ? idTx : dados.IdTX;
     } else {
-        titulo.EmissaoQrCode.editar().IdTX.clear();
+        titulo.EmissaoQrCode.edit().IdTX.clear();
         copiar(
             PixCriarLocation(configuracaoDe(*titulo.EmissaoQrCode), cobrancaDe(*titulo.EmissaoQrCode, true)),
             qr);
@@ -337,11 +337,11 @@ const boleto::TQrCodePIX& GerarLocationPix(boleto::TBolTitulo& titulo) {
 const boleto::TQrCodePIX& ConsultarLocation(boleto::TBolTitulo& titulo) {
     if (!gerar(titulo))
         return *titulo.QrCodePIX;
-    boleto::TQrCodePIX& qr = titulo.QrCodePIX.editar();
+    boleto::TQrCodePIX& qr = titulo.QrCodePIX.edit();
     qr.QrCode.clear();
     try {
         if (idNumerico(titulo.EmissaoQrCode->idLocation) > 0) {
-            titulo.EmissaoQrCode.editar().IdTX.clear();
+            titulo.EmissaoQrCode.edit().IdTX.clear();
             copiar(PixConsultarLocation(configuracaoDe(*titulo.EmissaoQrCode),
                                         cobrancaDe(*titulo.EmissaoQrCode, false)),
                    qr);
@@ -355,11 +355,11 @@ const boleto::TQrCodePIX& ConsultarLocation(boleto::TBolTitulo& titulo) {
 const boleto::TQrCodePIX& GerarCobrancaImediataPix(boleto::TBolTitulo& titulo) {
     if (!gerar(titulo))
         return semQrCode(titulo);
-    boleto::TQrCodePIX& qr = titulo.QrCodePIX.editar();
+    boleto::TQrCodePIX& qr = titulo.QrCodePIX.edit();
     qr.QrCode.clear();
     const TCobranca cobranca =
         cobrancaDe(*titulo.EmissaoQrCode, true); // keeps the stored id: an active charge is reused
-    titulo.EmissaoQrCode.editar().IdTX.clear();
+    titulo.EmissaoQrCode.edit().IdTX.clear();
     copiar(PixCriarCobrancaImediata(configuracaoDe(*titulo.EmissaoQrCode), cobranca), qr);
     return qr;
 }
@@ -367,7 +367,7 @@ const boleto::TQrCodePIX& GerarCobrancaImediataPix(boleto::TBolTitulo& titulo) {
 const boleto::TQrCodePIX& GerarCobrancaPix(boleto::TBolTitulo& titulo) {
     if (!gerar(titulo))
         return semQrCode(titulo);
-    boleto::TQrCodePIX& qr = titulo.QrCodePIX.editar();
+    boleto::TQrCodePIX& qr = titulo.QrCodePIX.edit();
     const TConfiguracaoPix cfg = configuracaoDe(*titulo.EmissaoQrCode);
     if (!titulo.EmissaoQrCode->IdTX.empty()) {
         try {
@@ -376,7 +376,7 @@ const boleto::TQrCodePIX& GerarCobrancaPix(boleto::TBolTitulo& titulo) {
             // The old charge stays as the bank has it; the new one is created all the same.
         }
     }
-    titulo.EmissaoQrCode.editar().IdTX.clear();
+    titulo.EmissaoQrCode.edit().IdTX.clear();
     copiar(PixCriarCobrancaVencimento(cfg, cobrancaDe(*titulo.EmissaoQrCode, false)), qr);
     return qr;
 }
@@ -385,11 +385,11 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(boleto::TBolTit
     auto resultado = std::make_unique<TConsultaImediata>();
     if (!gerar(titulo))
         return resultado;
-    boleto::TQrCodePIX& qr = titulo.QrCodePIX.editar();
+    boleto::TQrCodePIX& qr = titulo.QrCodePIX.edit();
     qr.QrCode.clear();
     try {
         if (idNumerico(titulo.EmissaoQrCode->idLocation) > 0) {
-            titulo.EmissaoQrCode.editar().IdTX.clear();
+            titulo.EmissaoQrCode.edit().IdTX.clear();
             copiar(PixConsultarLocation(configuracaoDe(*titulo.EmissaoQrCode),
                                         cobrancaDe(*titulo.EmissaoQrCode, false)),
                    qr);
@@ -397,7 +397,7 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(boleto::TBolTit
         resultado->QrCodePIX = qr;
         resultado->ConsultaJson = qr.IdTX;
         if (!qr.IdTX.empty()) {
-            titulo.EmissaoQrCode.editar().IdTX = qr.IdTX;
+            titulo.EmissaoQrCode.edit().IdTX = qr.IdTX;
             PixConsultarCobranca(configuracaoDe(*titulo.EmissaoQrCode),
                                  cobrancaDe(*titulo.EmissaoQrCode, false), resultado->DadosPagamento,
                                  &resultado->CobCompleta);

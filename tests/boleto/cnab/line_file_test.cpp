@@ -6,19 +6,19 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace boleto::cnab::teste {
+namespace boleto::cnab::test {
 namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::SizeIs;
 
-struct Separacao {
+struct Split {
     std::string_view conteudo;
     std::vector<std::string> linhas;
 };
 
-TEST(SepararLinhas, BreaksAtCrLfLfOrCr) {
-    const Separacao casos[] = {
+TEST(SplitLines, BreaksAtCrLfLfOrCr) {
+    const Split casos[] = {
         {"", {}},
         {"a", {"a"}},
         {"a\r\nb\r\n", {"a", "b"}},
@@ -29,13 +29,13 @@ TEST(SepararLinhas, BreaksAtCrLfLfOrCr) {
         {"a\n\r\nb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},
     };
-    for (const Separacao& caso : casos)
+    for (const Split& caso : casos)
         EXPECT_THAT(splitLines(caso.conteudo), ElementsAreArray(caso.linhas))
             << ::testing::PrintToString(caso.conteudo);
 }
 
 // The lengths of the lines, which say all about lines made of one repeated character.
-std::vector<std::size_t> comprimentos(const std::vector<std::string>& linhas) {
+std::vector<std::size_t> lengths(const std::vector<std::string>& linhas) {
     std::vector<std::size_t> resultado;
     for (const std::string& linha : linhas)
         resultado.push_back(linha.size());
@@ -45,7 +45,7 @@ std::vector<std::size_t> comprimentos(const std::vector<std::string>& linhas) {
 // A file is read in blocks; where a block ends must not change the lines. Line breaks are placed across
 // every power-of-two offset a read could end at: a CR LF split between two reads, a CR ending one read
 // before a character, and a CR ending one read before another CR.
-TEST(LerLinhas, TheLinesDoNotDependOnWhereTheReadsOfTheFileEnd) {
+TEST(ReadLines, TheLinesDoNotDependOnWhereTheReadsOfTheFileEnd) {
     std::string conteudo(6 << 16, 'x');
     std::size_t quebras = 0;
     for (std::size_t fimDeLeitura = 1 << 9; 5 * fimDeLeitura < conteudo.size(); fimDeLeitura <<= 1) {
@@ -58,12 +58,12 @@ TEST(LerLinhas, TheLinesDoNotDependOnWhereTheReadsOfTheFileEnd) {
         (std::filesystem::temp_directory_path() / ("varno_linhas_" + std::to_string(::getpid()))).string();
     std::ofstream(caminho, std::ios::binary) << conteudo;
 
-    const std::vector<std::size_t> lidas = comprimentos(readLines(caminho, ReadLimits{}));
+    const std::vector<std::size_t> lidas = lengths(readLines(caminho, ReadLimits{}));
     std::filesystem::remove(caminho);
 
     EXPECT_THAT(lidas, SizeIs(quebras + 1));
-    EXPECT_EQ(lidas, comprimentos(splitLines(conteudo)));
+    EXPECT_EQ(lidas, lengths(splitLines(conteudo)));
 }
 
 } // namespace
-} // namespace boleto::cnab::teste
+} // namespace boleto::cnab::test

@@ -13,8 +13,8 @@
 namespace boleto {
 namespace {
 
-using test::tituloDoBanco;
-using test::tituloExemplo;
+using test::sampleTitle;
+using test::titleOfBank;
 
 struct BankVector {
     const char* caso; // bank code, then the variation of the example title
@@ -25,73 +25,73 @@ struct BankVector {
     const char* linhaDigitavel;
 };
 
-void semAjuste(TBolTitulo&) {}
+void noAdjustment(TBolTitulo&) {}
 
 // Vectors worked out from the banks' rules over the example title (due 10/03/2026, R$ 1.234,56).
 const BankVector kVectors[] = {
-    {"001", semAjuste, "9", "0001234567812340765432109", "00191138100001234560001234567812340765432109",
+    {"001", noAdjustment, "9", "0001234567812340765432109", "00191138100001234560001234567812340765432109",
      "00190.00124 34567.812341 07654.321095 1 13810000123456"},
-    {"004", semAjuste, "7", "1234001234562345678709000", "00494138100001234561234001234562345678709000",
+    {"004", noAdjustment, "7", "1234001234562345678709000", "00494138100001234561234001234562345678709000",
      "00491.23409 01234.562344 56787.090002 4 13810000123456"},
-    {"021", semAjuste, "90", "1234567800000123456402158", "02191138100001234561234567800000123456402158",
+    {"021", noAdjustment, "90", "1234567800000123456402158", "02191138100001234561234567800000123456402158",
      "02191.23452 67800.000126 34564.021581 1 13810000123456"},
-    {"033", semAjuste, "9", "9765432100001234567890009", "03393138100001234569765432100001234567890009",
+    {"033", noAdjustment, "9", "9765432100001234567890009", "03393138100001234569765432100001234567890009",
      "03399.76540 32100.001232 45678.900098 3 13810000123456"},
-    {"094", semAjuste, "6", "0000076543210012345678093", "09495138100001234560000076543210012345678093",
+    {"094", noAdjustment, "6", "0000076543210012345678093", "09495138100001234560000076543210012345678093",
      "09490.00004 76543.210017 23456.780933 5 13810000123456"},
-    {"104", semAjuste, "9", "6543218000000000123456787", "10498138100001234566543218000000000123456787",
+    {"104", noAdjustment, "9", "6543218000000000123456787", "10498138100001234566543218000000000123456787",
      "10496.54328 18000.000002 01234.567871 8 13810000123456"},
-    {"133", semAjuste, "8", "1234090001234567800123450", "13399138100001234561234090001234567800123450",
+    {"133", noAdjustment, "8", "1234090001234567800123450", "13399138100001234561234090001234567800123450",
      "13391.23406 90001.234567 78001.234505 9 13810000123456"},
-    {"212", semAjuste, "9", "1234009012345600123456789", "21298138100001234561234009012345600123456789",
+    {"212", noAdjustment, "9", "1234009012345600123456789", "21298138100001234561234009012345600123456789",
      "21291.23408 09012.345600 01234.567897 8 13810000123456"},
-    {"224", semAjuste, "9", "1234009012345600123456789", "22491138100001234561234009012345600123456789",
+    {"224", noAdjustment, "9", "1234009012345600123456789", "22491138100001234561234009012345600123456789",
      "22491.23403 09012.345600 01234.567897 1 13810000123456"},
-    {"237", semAjuste, "8", "1234090001234567800123450", "23798138100001234561234090001234567800123450",
+    {"237", noAdjustment, "8", "1234090001234567800123450", "23798138100001234561234090001234567800123450",
      "23791.23405 90001.234567 78001.234505 8 13810000123456"},
-    {"246", semAjuste, "9", "1234009012345600123456789", "24692138100001234561234009012345600123456789",
+    {"246", noAdjustment, "9", "1234009012345600123456789", "24692138100001234561234009012345600123456789",
      "24691.23406 09012.345600 01234.567897 2 13810000123456"},
-    {"274", semAjuste, "8", "1234090001234567800123450", "27492138100001234561234090001234567800123450",
+    {"274", noAdjustment, "8", "1234090001234567800123450", "27492138100001234561234090001234567800123450",
      "27491.23408 90001.234567 78001.234505 2 13810000123456"},
-    {"275", semAjuste, "7", "1234001234560000012345678", "27599138100001234561234001234560000012345678",
+    {"275", noAdjustment, "7", "1234001234560000012345678", "27599138100001234561234001234560000012345678",
      "27591.23405 01234.560009 00123.456782 9 13810000123456"},
-    {"329", semAjuste, "8", "1234090001234567800123450", "32993138100001234561234090001234567800123450",
+    {"329", noAdjustment, "8", "1234090001234567800123450", "32993138100001234561234090001234567800123450",
      "32991.23400 90001.234567 78001.234505 3 13810000123456"},
-    {"336", semAjuste, "6", "0000076543210012345678093", "33697138100001234560000076543210012345678093",
+    {"336", noAdjustment, "6", "0000076543210012345678093", "33697138100001234560000076543210012345678093",
      "33690.00009 76543.210017 23456.780933 7 13810000123456"},
-    {"341", semAjuste, "6", "0091234567861234123451000", "34197138100001234560091234567861234123451000",
+    {"341", noAdjustment, "6", "0091234567861234123451000", "34197138100001234560091234567861234123451000",
      "34190.09125 34567.861231 41234.510000 7 13810000123456"},
-    {"347", semAjuste, "6", "1234765432160000012345678", "34791138100001234561234765432160000012345678",
+    {"347", noAdjustment, "6", "1234765432160000012345678", "34791138100001234561234765432160000012345678",
      "34791.23477 65432.160003 00123.456782 1 13810000123456"},
-    {"356", semAjuste, "7", "1234001234570000012345678", "35692138100001234561234001234570000012345678",
+    {"356", noAdjustment, "7", "1234001234570000012345678", "35692138100001234561234001234570000012345678",
      "35691.23403 01234.570008 00123.456782 2 13810000123456"},
-    {"399", semAjuste, "5", "0012345678512341234506001", "39991138100001234560012345678512341234506001",
+    {"399", noAdjustment, "5", "0012345678512341234506001", "39991138100001234560012345678512341234506001",
      "39990.01237 45678.512349 12345.060011 1 13810000123456"},
-    {"409", semAjuste, "9", "0426031012345001234567892", "40993138100001234560426031012345001234567892",
+    {"409", noAdjustment, "9", "0426031012345001234567892", "40993138100001234560426031012345001234567892",
      "40990.42600 31012.345000 12345.678929 3 13810000123456"},
-    {"422", semAjuste, "9", "7012340001234581234567892", "42293138100001234567012340001234581234567892",
+    {"422", noAdjustment, "9", "7012340001234581234567892", "42293138100001234567012340001234581234567892",
      "42297.01232 40001.234588 12345.678929 3 13810000123456"},
-    {"453", semAjuste, "8", "0234017654321323456788000", "45392138100001234560234017654321323456788000",
+    {"453", noAdjustment, "8", "0234017654321323456788000", "45392138100001234560234017654321323456788000",
      "45390.23400 17654.321326 34567.880009 2 13810000123456"},
-    {"457", semAjuste, "8", "1234090001234567800123450", "45795138100001234561234090001234567800123450",
+    {"457", noAdjustment, "8", "1234090001234567800123450", "45795138100001234561234090001234567800123450",
      "45791.23409 90001.234567 78001.234505 5 13810000123456"},
-    {"479", semAjuste, "9", "0076543210000001234567898", "47996138100001234560076543210000001234567898",
+    {"479", noAdjustment, "9", "0076543210000001234567898", "47996138100001234560076543210000001234567898",
      "47990.07655 43210.000006 12345.678986 6 13810000123456"},
-    {"594", semAjuste, "9", "1234009012345600123456789", "59491138100001234561234009012345600123456789",
+    {"594", noAdjustment, "9", "1234009012345600123456789", "59491138100001234561234009012345600123456789",
      "59491.23409 09012.345600 01234.567897 1 13810000123456"},
-    {"604", semAjuste, "9", "1234009012345600123456789", "60492138100001234561234009012345600123456789",
+    {"604", noAdjustment, "9", "1234009012345600123456789", "60492138100001234561234009012345600123456789",
      "60491.23406 09012.345600 01234.567897 2 13810000123456"},
-    {"643", semAjuste, "9", "1234009012345600123456789", "64393138100001234561234009012345600123456789",
+    {"643", noAdjustment, "9", "1234009012345600123456789", "64393138100001234561234009012345600123456789",
      "64391.23404 09012.345600 01234.567897 3 13810000123456"},
-    {"653", semAjuste, "2", "3000012345678876543210000", "65397138100001234563000012345678876543210000",
+    {"653", noAdjustment, "2", "3000012345678876543210000", "65397138100001234563000012345678876543210000",
      "65393.00001 12345.678879 65432.100009 7 13810000123456"},
-    {"707", semAjuste, "9", "1234009012345600123456789", "70793138100001234561234009012345600123456789",
+    {"707", noAdjustment, "9", "1234009012345600123456789", "70793138100001234561234009012345600123456789",
      "70791.23407 09012.345600 01234.567897 3 13810000123456"},
-    {"745", semAjuste, "9", "3009000123456000123456789", "74597138100001234563009000123456000123456789",
+    {"745", noAdjustment, "9", "3009000123456000123456789", "74597138100001234563009000123456000123456789",
      "74593.00906 00123.456006 01234.567897 7 13810000123456"},
-    {"748", semAjuste, "3", "1912345678312340754321105", "74892138100001234561912345678312340754321105",
+    {"748", noAdjustment, "3", "1912345678312340754321105", "74892138100001234561912345678312340754321105",
      "74891.91234 45678.312344 07543.211051 2 13810000123456"},
-    {"756", semAjuste, "7", "9123409654321823456787100", "75695138100001234569123409654321823456787100",
+    {"756", noAdjustment, "7", "9123409654321823456787100", "75695138100001234569123409654321823456787100",
      "75699.12343 09654.321828 34567.871008 5 13810000123456"},
     {"001 convênio de 7", [](TBolTitulo& t) { t.Cedente.CodigoConvenio = "1234567"; }, "9",
      "0000000000000001234567809", "00191138100001234560000000000000001234567809",
@@ -154,10 +154,10 @@ protected:
 
 TEST_P(BoletoBankRulesTest, CheckDigitFreeFieldBarCodeAndDigitableLine) {
     const BankVector& v = GetParam();
-    TBolTitulo titulo = tituloDoBanco(std::string(v.caso, 3));
+    TBolTitulo titulo = titleOfBank(std::string(v.caso, 3));
     v.ajuste(titulo);
     const auto plugin =
-        BancoRegistry::criar(BancoRegistry::nomeClasse(titulo.Cedente.ContaBancaria.Banco.Codigo()));
+        BankRegistry::create(BankRegistry::className(titulo.Cedente.ContaBancaria.Banco.Codigo()));
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(titulo.CalcularDigitoNossoNumero(), v.digito);
     EXPECT_EQ(plugin->GetCampoLivreCodigoBarra(titulo), v.campoLivre);
@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(AllBanks, BoletoBankRulesTest, ::testing::ValuesIn(kVec
 // more digits than the bank's field or anything but digits: cutting it would give two titles one bar code.
 TEST(BoletoBankFields, ValuesThatDoNotFitTheBankAreRefusedNotCut) {
     registerBanks();
-    struct Caso {
+    struct Case {
         const char* banco;
         std::function<void(TBolTitulo&)> ajuste;
         const char* mensagem;
     };
-    const Caso casos[] = {
+    const Case casos[] = {
         {"341", [](TBolTitulo& t) { t.NossoNumero = "9912345678"; },
          "Nosso número \"9912345678\" tem 10 dígitos: o banco 341 aceita até 8"},
         {"104", [](TBolTitulo& t) { t.Cedente.CodigoCedente = "7654321"; },
@@ -212,13 +212,13 @@ TEST(BoletoBankFields, ValuesThatDoNotFitTheBankAreRefusedNotCut) {
         {"756", [](TBolTitulo& t) { t.Parcela = "1234"; },
          "Parcela \"1234\" inválida para o banco 756: informe até 3 dígitos"},
     };
-    for (const Caso& caso : casos) {
-        TBolTitulo titulo = tituloDoBanco(caso.banco);
+    for (const Case& caso : casos) {
+        TBolTitulo titulo = titleOfBank(caso.banco);
         caso.ajuste(titulo);
         try {
             titulo.CodigoBarra();
             ADD_FAILURE() << "no error for " << caso.mensagem;
-        } catch (const Erro& erro) {
+        } catch (const Error& erro) {
             EXPECT_EQ(std::string(erro.what()).substr(0, std::strlen(caso.mensagem)), caso.mensagem);
         }
     }
@@ -226,8 +226,8 @@ TEST(BoletoBankFields, ValuesThatDoNotFitTheBankAreRefusedNotCut) {
 
 TEST(BoletoBankFields, ZerosOnTheLeftBeyondTheWidthAreNoDigitsLost) {
     registerBanks();
-    TBolTitulo curto = tituloExemplo("341");
-    TBolTitulo comZeros = tituloExemplo("341");
+    TBolTitulo curto = sampleTitle("341");
+    TBolTitulo comZeros = sampleTitle("341");
     comZeros.NossoNumero = "0012345678";
     comZeros.Cedente.ContaBancaria.CodigoAgencia = " 001234 ";
     EXPECT_EQ(comZeros.CodigoBarra(), curto.CodigoBarra());
@@ -236,7 +236,7 @@ TEST(BoletoBankFields, ZerosOnTheLeftBeyondTheWidthAreNoDigitsLost) {
 TEST(BoletoBankFields, ABankCodeOfMoreThanThreeDigitsOrWithLettersIsRefused) {
     TBolBanco banco;
     for (const char* invalido : {"1341", "34A"}) {
-        EXPECT_THROW(banco.SetCodigo(invalido), Erro) << invalido;
+        EXPECT_THROW(banco.SetCodigo(invalido), Error) << invalido;
     }
     banco.SetCodigo("0341");
     EXPECT_EQ(banco.Codigo(), "341");
@@ -266,9 +266,9 @@ TEST_F(BoletoBankPluginsTest, NamesOfTheBanks) {
 
 TEST_F(BoletoBankPluginsTest, EveryBankIsRegisteredWithNameAndPrintedTexts) {
     for (const BankVector& v : kVectors) {
-        TBolTitulo titulo = tituloDoBanco(std::string(v.caso, 3));
+        TBolTitulo titulo = titleOfBank(std::string(v.caso, 3));
         v.ajuste(titulo);
-        const auto plugin = BancoRegistry::criar("TBolBanco" + std::string(v.caso, 3));
+        const auto plugin = BankRegistry::create("TBolBanco" + std::string(v.caso, 3));
         ASSERT_NE(plugin, nullptr) << v.caso;
         EXPECT_FALSE(plugin->GetNomeBanco().empty());
         ASSERT_TRUE(plugin->FormatarBoleto(titulo).has_value());
@@ -276,75 +276,75 @@ TEST_F(BoletoBankPluginsTest, EveryBankIsRegisteredWithNameAndPrintedTexts) {
 }
 
 TEST_F(BoletoBankPluginsTest, ThePRuleGivesTheLetterP) {
-    TBolTitulo titulo = tituloExemplo("133");
+    TBolTitulo titulo = sampleTitle("133");
     titulo.NossoNumero = "2"; // Cart 09 + NN 00000000002: remainder 1
     EXPECT_EQ(titulo.CalcularDigitoNossoNumero(), "P");
-    const auto textos = BancoRegistry::criar("TBolBanco133")->FormatarBoleto(titulo);
+    const auto textos = BankRegistry::create("TBolBanco133")->FormatarBoleto(titulo);
     EXPECT_EQ(textos->ANossoNumero, "2-P");
 
-    TBolTitulo c6 = tituloExemplo("336");
+    TBolTitulo c6 = sampleTitle("336");
     c6.NossoNumero = "1";
     EXPECT_EQ(c6.CalcularDigitoNossoNumero(), "P");
 }
 
 TEST_F(BoletoBankPluginsTest, BradescoForSafraCarriesTheCurrentYear) {
-    TBolTitulo titulo = tituloExemplo("237");
+    TBolTitulo titulo = sampleTitle("237");
     titulo.Cedente.ContaBancaria.BancoCorrespondente = "422";
     const std::string ano = std::to_string(DateTime::today().year()).substr(2);
     const std::string safra = ano + "12345678" + "9"; // NN(8) 12345678 has the Safra digit 9
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco237")->GetCampoLivreCodigoBarra(titulo),
+    EXPECT_EQ(BankRegistry::create("TBolBanco237")->GetCampoLivreCodigoBarra(titulo),
               "123409" + safra + "0012345" + "0");
-    EXPECT_EQ(titulo.CalcularDigitoNossoNumero(), regraP("09" + safra));
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco237")->FormatarBoleto(titulo)->AUsoBanco, "CIP130");
+    EXPECT_EQ(titulo.CalcularDigitoNossoNumero(), ruleP("09" + safra));
+    EXPECT_EQ(BankRegistry::create("TBolBanco237")->FormatarBoleto(titulo)->AUsoBanco, "CIP130");
 }
 
 TEST_F(BoletoBankPluginsTest, PrintedTextsFollowEachBank) {
-    TBolTitulo bb = tituloExemplo("001");
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco001")->FormatarBoleto(bb)->ANossoNumero, "12345678");
+    TBolTitulo bb = sampleTitle("001");
+    EXPECT_EQ(BankRegistry::create("TBolBanco001")->FormatarBoleto(bb)->ANossoNumero, "12345678");
     bb.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
-    const auto textos = BancoRegistry::criar("TBolBanco001")->FormatarBoleto(bb);
+    const auto textos = BankRegistry::create("TBolBanco001")->FormatarBoleto(bb);
     EXPECT_EQ(textos->ANossoNumero, "12345678-9");
     EXPECT_EQ(textos->AAgenciaCodigoCedente, "1234-5/7654321-8");
     EXPECT_EQ(textos->ACarteira, "09");
     EXPECT_EQ(textos->AEspecieDocumento, "DM");
 
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco453")->FormatarBoleto(tituloDoBanco("453"))->ACarteira, "CV");
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco275")->FormatarBoleto(tituloExemplo("275"))->AEspecieDocumento,
+    EXPECT_EQ(BankRegistry::create("TBolBanco453")->FormatarBoleto(titleOfBank("453"))->ACarteira, "CV");
+    EXPECT_EQ(BankRegistry::create("TBolBanco275")->FormatarBoleto(sampleTitle("275"))->AEspecieDocumento,
               "");
-    EXPECT_EQ(BancoRegistry::criar("TBolBanco399")->FormatarBoleto(tituloExemplo("399"))->AEspecieDocumento,
+    EXPECT_EQ(BankRegistry::create("TBolBanco399")->FormatarBoleto(sampleTitle("399"))->AEspecieDocumento,
               "");
 }
 
 TEST_F(BoletoBankPluginsTest, Bank229IsCarriedAs237UnlessItHasItsOwnPlugin) {
-    TBolTitulo titulo = tituloExemplo("229");
+    TBolTitulo titulo = sampleTitle("229");
     try {
         titulo.CodigoBarra();
         FAIL() << "no exception";
-    } catch (const Erro& e) {
+    } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Os boletos para o banco 237 não estão disponíveis");
     }
-    EXPECT_THROW(titulo.CalcularDigitoNossoNumero(), Erro);
+    EXPECT_THROW(titulo.CalcularDigitoNossoNumero(), Error);
 
-    BancoRegistry::registrar("TBolBanco229", [] {
-        struct Banco229 : BancoPlugin {
-            Banco229() : BancoPlugin("229") {}
+    BankRegistry::add("TBolBanco229", [] {
+        struct Bank229 : BankPlugin {
+            Bank229() : BankPlugin("229") {}
             std::string GetCampoLivreCodigoBarra(const TBolTitulo&) const override {
                 return std::string(25, '0');
             }
         };
-        return std::make_unique<Banco229>();
+        return std::make_unique<Bank229>();
     });
     const std::string codigo = titulo.CodigoBarra();
-    BancoRegistry::remover("TBolBanco229");
+    BankRegistry::remove("TBolBanco229");
     EXPECT_EQ(codigo.substr(0, 3), "237");
 }
 
 TEST_F(BoletoBankPluginsTest, MissingPluginsAndOperationsRaiseTheirMessages) {
-    TBolTitulo titulo = tituloExemplo("999");
+    TBolTitulo titulo = sampleTitle("999");
     auto mensagem = [](const std::function<void()>& chamada) {
         try {
             chamada();
-        } catch (const Erro& e) {
+        } catch (const Error& e) {
             return std::string(e.what());
         }
         return std::string("no exception");
@@ -355,31 +355,31 @@ TEST_F(BoletoBankPluginsTest, MissingPluginsAndOperationsRaiseTheirMessages) {
     EXPECT_EQ(mensagem([&] { titulo.Cedente.ContaBancaria.Banco.Nome(); }),
               "O banco 999 não está disponível");
 
-    BancoRegistry::registrar("TBolBanco999", [] { return std::make_unique<BancoPlugin>("999"); });
+    BankRegistry::add("TBolBanco999", [] { return std::make_unique<BankPlugin>("999"); });
     EXPECT_EQ(mensagem([&] { titulo.CodigoBarra(); }),
               "A geração de código de barras para títulos do banco 999 não está disponível");
     EXPECT_EQ(mensagem([&] { titulo.CalcularDigitoNossoNumero(); }),
               "O cálculo do dígito do nosso número para o banco 999 não está disponível");
     EXPECT_EQ(mensagem([&] { titulo.Cedente.ContaBancaria.Banco.Nome(); }),
               "O nome do banco 999 não está disponível");
-    BancoRegistry::remover("TBolBanco999");
+    BankRegistry::remove("TBolBanco999");
 }
 
 TEST_F(BoletoBankPluginsTest, FilesGoThroughTheCodecOfTheBank) {
     TBolCobranca cobranca;
     std::vector<std::string> linhas;
-    EXPECT_FALSE(BancoRegistry::criar("TBolBanco001")->GerarRemessa(cobranca, linhas));
-    EXPECT_FALSE(BancoRegistry::criar("TBolBanco001")->LerRetorno(cobranca, linhas));
+    EXPECT_FALSE(BankRegistry::create("TBolBanco001")->GerarRemessa(cobranca, linhas));
+    EXPECT_FALSE(BankRegistry::create("TBolBanco001")->LerRetorno(cobranca, linhas));
 
-    CnabCodecRegistry::remover("341");
+    CnabCodecRegistry::remove("341");
     try {
-        BancoRegistry::criar("TBolBanco341")->GerarRemessa(cobranca, linhas);
+        BankRegistry::create("TBolBanco341")->GerarRemessa(cobranca, linhas);
         FAIL() << "no exception";
-    } catch (const Erro& e) {
+    } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "A geração de arquivo remessa para o banco 341 não está disponível");
     }
 
-    struct CodecDeTeste : CnabCodec {
+    struct TestCodec : CnabCodec {
         bool GerarRemessa(TBolCobranca&, std::vector<std::string>& l) override {
             l = {"HEADER"};
             return true;
@@ -389,12 +389,12 @@ TEST_F(BoletoBankPluginsTest, FilesGoThroughTheCodecOfTheBank) {
             return true;
         }
     };
-    CnabCodecRegistry::registrar("104", [] { return std::make_unique<CodecDeTeste>(); });
-    EXPECT_TRUE(BancoRegistry::criar("TBolBanco104")->GerarRemessa(cobranca, linhas));
+    CnabCodecRegistry::add("104", [] { return std::make_unique<TestCodec>(); });
+    EXPECT_TRUE(BankRegistry::create("TBolBanco104")->GerarRemessa(cobranca, linhas));
     EXPECT_EQ(linhas, std::vector<std::string>{"HEADER"});
-    EXPECT_TRUE(BancoRegistry::criar("TBolBanco104")->LerRetorno(cobranca, linhas));
+    EXPECT_TRUE(BankRegistry::create("TBolBanco104")->LerRetorno(cobranca, linhas));
     EXPECT_EQ(cobranca.NumeroArquivo, 7);
-    CnabCodecRegistry::remover("104");
+    CnabCodecRegistry::remove("104");
 }
 
 } // namespace

@@ -12,55 +12,55 @@ namespace boleto {
 namespace {
 
 TEST(BoletoFieldFormatting, UpperCasePlainLettersAndBlanks) {
-    EXPECT_EQ(normalizarTexto("  São João? ção "), "SAO JOAO  CAO");
-    EXPECT_EQ(normalizarTexto("àéíõü ñ Ç ÅØ"), "AEIOU N C   ");
-    EXPECT_EQ(normalizarTexto("a-b/c@d{e}"), "A-B/C@D{E}");
+    EXPECT_EQ(normalizeText("  São João? ção "), "SAO JOAO  CAO");
+    EXPECT_EQ(normalizeText("àéíõü ñ Ç ÅØ"), "AEIOU N C   ");
+    EXPECT_EQ(normalizeText("a-b/c@d{e}"), "A-B/C@D{E}");
 }
 
 TEST(BoletoFieldFormatting, AlignmentCutsAndPads) {
-    EXPECT_EQ(numero("123", 5), "00123");
-    EXPECT_EQ(numero("123456789", 8), "23456789"); // keeps the rightmost characters
-    EXPECT_EQ(texto("Peças", 8), "PECAS   ");
-    EXPECT_EQ(texto("Comércio de Peças", 8), "COMERCIO");
-    EXPECT_EQ(formatarCampo("7", 3, Alinhamento::Esquerda, '0'), "700");
-    EXPECT_EQ(formatarCampo("7", 3, Alinhamento::Direita, '*'), "  7"); // a pad that is not alphanumeric
+    EXPECT_EQ(zeroPadded("123", 5), "00123");
+    EXPECT_EQ(zeroPadded("123456789", 8), "23456789"); // keeps the rightmost characters
+    EXPECT_EQ(blankPadded("Peças", 8), "PECAS   ");
+    EXPECT_EQ(blankPadded("Comércio de Peças", 8), "COMERCIO");
+    EXPECT_EQ(formatField("7", 3, Alignment::Left, '0'), "700");
+    EXPECT_EQ(formatField("7", 3, Alignment::Right, '*'), "  7"); // a pad that is not alphanumeric
 }
 
 TEST(BoletoCheckDigits, Routines) {
-    EXPECT_EQ(modulo10("0019373700"), 4);
-    EXPECT_EQ(modulo10("0"), 0);
-    EXPECT_EQ(modulo10Luhn("7992739871"), 3);
-    EXPECT_EQ(modulo11Resto("261533", 9), 2); // 3*2 + 3*3 + 5*4 + 1*5 + 6*6 + 2*7 = 90
-    EXPECT_EQ(modulo11("261533", 9), 9);
-    EXPECT_EQ(modulo11Resto("1000000000", 9), 3); // weights restart after 9: the tenth digit weighs 3
-    EXPECT_EQ(modulo11("6", 9), 0);               // remainder 1
+    EXPECT_EQ(mod10("0019373700"), 4);
+    EXPECT_EQ(mod10("0"), 0);
+    EXPECT_EQ(mod10Luhn("7992739871"), 3);
+    EXPECT_EQ(mod11Remainder("261533", 9), 2); // 3*2 + 3*3 + 5*4 + 1*5 + 6*6 + 2*7 = 90
+    EXPECT_EQ(mod11("261533", 9), 9);
+    EXPECT_EQ(mod11Remainder("1000000000", 9), 3); // weights restart after 9: the tenth digit weighs 3
+    EXPECT_EQ(mod11("6", 9), 0);                   // remainder 1
     const std::pair<const char*, int> zeroDaUm[] = {{"0", 1}, {"6", 0}, {"5", 1}, {"4", 3}};
     for (const auto& [digitos, esperado] : zeroDaUm)
-        EXPECT_EQ(modulo11ZeroDaUm(digitos, 9), esperado) << digitos;
-    EXPECT_EQ(pesosFixos("1111"), 7); // 0 + 1 + 9 + 7
-    EXPECT_EQ(regraP("2"), "7");
-    EXPECT_EQ(regraP("0"), "0");
+        EXPECT_EQ(mod11ZeroGivesOne(digitos, 9), esperado) << digitos;
+    EXPECT_EQ(fixedWeights("1111"), 7); // 0 + 1 + 9 + 7
+    EXPECT_EQ(ruleP("2"), "7");
+    EXPECT_EQ(ruleP("0"), "0");
 }
 
 TEST(BoletoDueDateFactor, BothEpochs) {
-    EXPECT_EQ(fatorVencimento(DateTime::fromDate(2025, 2, 21)), "9999");
-    EXPECT_EQ(fatorVencimento(DateTime::fromDate(2025, 2, 22)), "1000");
-    EXPECT_EQ(fatorVencimento(DateTime::fromDate(2025, 2, 23)), "1001");
-    EXPECT_EQ(fatorVencimento(DateTime::fromDate(2000, 7, 3)), "1000");
-    EXPECT_EQ(fatorVencimento(DateTime::fromDate(1997, 10, 8)), "0001");
-    EXPECT_EQ(fatorVencimento(DateTime()), "0000");
-    EXPECT_THROW(fatorVencimento(DateTime::fromDate(1990, 1, 1)), Erro);
+    EXPECT_EQ(dueDateFactor(DateTime::fromDate(2025, 2, 21)), "9999");
+    EXPECT_EQ(dueDateFactor(DateTime::fromDate(2025, 2, 22)), "1000");
+    EXPECT_EQ(dueDateFactor(DateTime::fromDate(2025, 2, 23)), "1001");
+    EXPECT_EQ(dueDateFactor(DateTime::fromDate(2000, 7, 3)), "1000");
+    EXPECT_EQ(dueDateFactor(DateTime::fromDate(1997, 10, 8)), "0001");
+    EXPECT_EQ(dueDateFactor(DateTime()), "0000");
+    EXPECT_THROW(dueDateFactor(DateTime::fromDate(1990, 1, 1)), Error);
 }
 
 // Factor 0000 means "no due date": a date whose factor would be 0000, or would need five digits, is refused
 // rather than printed as a slip without a due date.
 TEST(BoletoDueDateFactor, DatesTheFactorCannotCarryAreRefused) {
-    EXPECT_EQ(fatorVencimento(DateTime::fromDate(2049, 10, 13)), "9999");
+    EXPECT_EQ(dueDateFactor(DateTime::fromDate(2049, 10, 13)), "9999");
     for (const DateTime& data : {DateTime::fromDate(1997, 10, 7), DateTime::fromDate(2049, 10, 14)}) {
         try {
-            fatorVencimento(data);
+            dueDateFactor(data);
             ADD_FAILURE() << data.formatDate();
-        } catch (const Erro& erro) {
+        } catch (const Error& erro) {
             EXPECT_EQ(std::string(erro.what()), "Data de vencimento " + data.formatDate() +
                                                     " fora do intervalo do código de barras: informe uma "
                                                     "data de 08/10/1997 a 13/10/2049");
@@ -69,28 +69,28 @@ TEST(BoletoDueDateFactor, DatesTheFactorCannotCarryAreRefused) {
 }
 
 TEST(BoletoBarCode, AmountInCentsAndGeneralDigit) {
-    const std::string codigo = montarCodigoBarra("001", DateTime::fromDate(2025, 2, 22),
-                                                 Currency::parse("1.234,56"), std::string(25, '0'));
+    const std::string codigo = buildBarCode("001", DateTime::fromDate(2025, 2, 22),
+                                            Currency::parse("1.234,56"), std::string(25, '0'));
     EXPECT_EQ(codigo.substr(9, 10), "0000123456");
     EXPECT_EQ(codigo.size(), 44u);
 
     // A remainder of 0 (11 - 0 = 11) and one of 1 (11 - 1 = 10) both give the general digit 1.
     const DateTime fator1000 = DateTime::fromDate(2025, 2, 22);
-    EXPECT_EQ(montarCodigoBarra("001", fator1000, Currency::fromCents(100), "0000000000000000000000007"),
+    EXPECT_EQ(buildBarCode("001", fator1000, Currency::fromCents(100), "0000000000000000000000007"),
               "00191100000000001000000000000000000000000007");
-    EXPECT_EQ(montarCodigoBarra("001", fator1000, Currency::fromCents(100), "0000000000000000000000002"),
+    EXPECT_EQ(buildBarCode("001", fator1000, Currency::fromCents(100), "0000000000000000000000002"),
               "00191100000000001000000000000000000000000002");
-    EXPECT_EQ(digitoGeralCodigoBarra("0019100000000001000000000000000000000000007"), 1);
+    EXPECT_EQ(barCodeCheckDigit("0019100000000001000000000000000000000000007"), 1);
 
-    EXPECT_THROW(montarCodigoBarra("001", fator1000, Currency::fromUnits(100'000'000), std::string(25, '0')),
-                 Erro);
-    EXPECT_THROW(montarCodigoBarra("001", fator1000, Currency::fromCents(-1), std::string(25, '0')), Erro);
+    EXPECT_THROW(buildBarCode("001", fator1000, Currency::fromUnits(100'000'000), std::string(25, '0')),
+                 Error);
+    EXPECT_THROW(buildBarCode("001", fator1000, Currency::fromCents(-1), std::string(25, '0')), Error);
 }
 
 TEST(BoletoBarCode, DigitableLineOfAPublishedSlip) {
-    EXPECT_EQ(linhaDigitavelDe("00193373700000001000500940144816060680935031"),
+    EXPECT_EQ(digitableLineOf("00193373700000001000500940144816060680935031"),
               "00190.50095 40144.816069 06809.350314 3 37370000000100");
-    EXPECT_THROW(linhaDigitavelDe("0019"), Erro);
+    EXPECT_THROW(digitableLineOf("0019"), Error);
 }
 
 TEST(BoletoBankCode, ThreeDigitsAndCheckDigit) {
@@ -123,7 +123,7 @@ TEST(BoletoCurrency, ParseAndFormat) {
         try {
             Currency::parse(invalido);
             ADD_FAILURE() << "accepted " << invalido;
-        } catch (const Erro& erro) {
+        } catch (const Error& erro) {
             EXPECT_NE(std::string(erro.what()).find("como 1.234,56"), std::string::npos) << erro.what();
         }
     }
@@ -136,16 +136,16 @@ TEST(BoletoDateTimeText, ParseAndFormat) {
     EXPECT_TRUE(DateTime().isZero());
     EXPECT_EQ(DateTime().formatDate(), "30/12/1899");
     for (const char* invalida : {"29/02/2023", "1/1/2024", "31/04/2024", "aa/bb/cccc", "01/01/2024 25:00"})
-        EXPECT_THROW(DateTime::parse(invalida), Erro) << invalida;
+        EXPECT_THROW(DateTime::parse(invalida), Error) << invalida;
 }
 
 TEST(BoletoTitle, Bank021KeepsItsAsbaceKey) {
     registerBanks();
-    TBolTitulo banestes = test::tituloExemplo("021");
+    TBolTitulo banestes = test::sampleTitle("021");
     banestes.CodigoBarra();
     EXPECT_EQ(banestes.ChaveASBACE, "1234567800000123456402158");
 
-    TBolTitulo itau = test::tituloExemplo("341");
+    TBolTitulo itau = test::sampleTitle("341");
     itau.ChaveASBACE = "123";
     itau.CodigoBarra();
     EXPECT_EQ(itau.ChaveASBACE, "");

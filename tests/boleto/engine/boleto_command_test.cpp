@@ -12,13 +12,13 @@
 
 namespace {
 
-struct Resultado {
+struct Result {
     int codigo;
     std::string saida;
     std::string erros;
 };
 
-Resultado executar(std::vector<std::string> argumentos) {
+Result run(std::vector<std::string> argumentos) {
     argumentos.insert(argumentos.begin(), "boleto");
     std::vector<char*> argv;
     for (std::string& a : argumentos)
@@ -31,8 +31,8 @@ Resultado executar(std::vector<std::string> argumentos) {
 }
 
 TEST(BoletoCommand, PrintsNossoNumeroBarCodeAndDigitableLine) {
-    const Resultado r = executar({"--banco", "341", "--agencia", "1234", "--nosso-numero", "12345678",
-                                  "--vencimento", "10/03/2026", "--valor", "1234,56"});
+    const Result r = run({"--banco", "341", "--agencia", "1234", "--nosso-numero", "12345678", "--vencimento",
+                          "10/03/2026", "--valor", "1234,56"});
     EXPECT_EQ(r.codigo, 0) << r.erros;
     EXPECT_EQ(r.saida, "12345678-6\n"
                        "34197138100001234560091234567861234123451000\n"
@@ -40,9 +40,9 @@ TEST(BoletoCommand, PrintsNossoNumeroBarCodeAndDigitableLine) {
 }
 
 TEST(BoletoCommand, OptionsReachTheirFields) {
-    const Resultado r = executar({"--banco", "756", "--agencia", "4321", "--cedente", "000123",
-                                  "--digito-cedente", "8", "--carteira", "1", "--nosso-numero", "55",
-                                  "--parcela", "1", "--vencimento", "22/02/2025", "--valor", "10"});
+    const Result r = run({"--banco", "756", "--agencia", "4321", "--cedente", "000123", "--digito-cedente",
+                          "8", "--carteira", "1", "--nosso-numero", "55", "--parcela", "1", "--vencimento",
+                          "22/02/2025", "--valor", "10"});
     EXPECT_EQ(r.codigo, 0) << r.erros;
     const std::string codigoBarra = r.saida.substr(r.saida.find('\n') + 1, 44);
     EXPECT_EQ(codigoBarra.substr(5, 14), "10000000001000"); // factor 1000, R$ 10,00
@@ -53,7 +53,7 @@ TEST(BoletoCommand, OptionsReachTheirFields) {
 TEST(BoletoCommand, WritesThePdfWhenAsked) {
     QTemporaryDir pasta;
     const std::string pdf = pasta.filePath("boleto.pdf").toStdString();
-    const Resultado r = executar({"--banco", "104", "--pdf", pdf});
+    const Result r = run({"--banco", "104", "--pdf", pdf});
     EXPECT_EQ(r.codigo, 0) << r.erros;
     QFile arquivo(QString::fromStdString(pdf));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
@@ -92,7 +92,7 @@ TEST(BoletoCommand, BadInputGivesTheMessageAndNoFile) {
          "Data de vencimento 07/10/1997 fora do intervalo do código de barras"},
     };
     for (const auto& [argumentos, mensagem] : casos) {
-        const Resultado r = executar(argumentos);
+        const Result r = run(argumentos);
         EXPECT_EQ(r.codigo, 1) << mensagem;
         EXPECT_NE(r.erros.find(mensagem), std::string::npos) << r.erros;
         EXPECT_EQ(r.saida, "");
@@ -101,7 +101,7 @@ TEST(BoletoCommand, BadInputGivesTheMessageAndNoFile) {
 }
 
 TEST(BoletoCommand, DotsGroupThousandsOnly) {
-    const Resultado r = executar({"--banco", "341", "--vencimento", "10/03/2026", "--valor", "1.234"});
+    const Result r = run({"--banco", "341", "--vencimento", "10/03/2026", "--valor", "1.234"});
     EXPECT_EQ(r.codigo, 0) << r.erros;
     EXPECT_EQ(r.saida.substr(r.saida.find('\n') + 1 + 9, 10), "0000123400"); // R$ 1.234,00
 }
@@ -111,14 +111,14 @@ TEST(BoletoCommand, TheDemonstrationTitleFitsEveryBank) {
     for (const char* banco : {"001", "004", "021", "033", "094", "104", "133", "212", "224", "237", "246",
                               "274", "275", "329", "336", "341", "347", "356", "399", "409", "422", "453",
                               "457", "479", "594", "604", "643", "653", "707", "745", "748", "756"}) {
-        const Resultado r = executar({"--banco", banco});
+        const Result r = run({"--banco", banco});
         EXPECT_EQ(r.codigo, 0) << banco << ": " << r.erros;
     }
 }
 
 // Each option answers to its English name and to the Portuguese spelling it first had; the help lists both.
 TEST(BoletoCommand, HelpListsEveryOptionWithItsOlderSpelling) {
-    const Resultado r = executar({"--help"});
+    const Result r = run({"--help"});
     EXPECT_EQ(r.codigo, 0);
     const std::pair<const char*, const char*> opcoes[] = {
         {"--bank", "--banco"},
@@ -166,14 +166,14 @@ TEST(BoletoCommand, HelpListsEveryOptionWithItsOlderSpelling) {
 }
 
 TEST(BoletoCommand, EnglishAndPortugueseSpellingsAreOneOption) {
-    const Resultado ingles =
-        executar({"--bank", "756", "--agency", "4321", "--beneficiary-code", "000123", "--beneficiary-digit",
-                  "8", "--wallet", "1", "--our-number", "55", "--installment", "1", "--due-date",
-                  "22/02/2025", "--amount", "10", "--print-digit"});
-    const Resultado portugues =
-        executar({"--banco", "756", "--agencia", "4321", "--cedente", "000123", "--digito-cedente", "8",
-                  "--carteira", "1", "--nosso-numero", "55", "--parcela", "1", "--vencimento", "22/02/2025",
-                  "--valor", "10", "--imprimir-digito"});
+    const Result ingles =
+        run({"--bank", "756", "--agency", "4321", "--beneficiary-code", "000123", "--beneficiary-digit", "8",
+             "--wallet", "1", "--our-number", "55", "--installment", "1", "--due-date", "22/02/2025",
+             "--amount", "10", "--print-digit"});
+    const Result portugues =
+        run({"--banco", "756", "--agencia", "4321", "--cedente", "000123", "--digito-cedente", "8",
+             "--carteira", "1", "--nosso-numero", "55", "--parcela", "1", "--vencimento", "22/02/2025",
+             "--valor", "10", "--imprimir-digito"});
     EXPECT_EQ(ingles.codigo, 0) << ingles.erros;
     EXPECT_EQ(ingles.saida, portugues.saida);
 
@@ -189,7 +189,7 @@ TEST(BoletoCommand, EnglishAndPortugueseSpellingsAreOneOption) {
         {{"--bank", "341", "--pdf", "a.pdf", "--pdf", "b.pdf"}, "--pdf informada mais de uma vez"},
     };
     for (const auto& [argumentos, mensagem] : repetidas) {
-        const Resultado r = executar(argumentos);
+        const Result r = run(argumentos);
         EXPECT_EQ(r.codigo, 1) << mensagem;
         EXPECT_NE(r.erros.find(mensagem), std::string::npos) << r.erros;
         EXPECT_EQ(r.saida, "");

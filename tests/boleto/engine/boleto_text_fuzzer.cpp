@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the readers and formatters of the bank-slip model: amounts, dates, field
-// formatting, check digits and the digitable line must either work or raise boleto::Erro.
+// formatting, check digits and the digitable line must either work or raise boleto::Error.
 
 #include "boleto/engine/bar_code.h"
 #include "boleto/engine/check_digits.h"
@@ -14,20 +14,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string texto(reinterpret_cast<const char*>(data), size);
     try {
         boleto::Currency::parse(texto).format();
-    } catch (const boleto::Erro&) {
+    } catch (const boleto::Error&) {
     }
     try {
         boleto::DateTime::parse(texto).formatDateTime();
-    } catch (const boleto::Erro&) {
+    } catch (const boleto::Error&) {
     }
     boleto::numero(texto, 25);
     boleto::texto(texto, 40);
-    boleto::modulo10(texto);
-    boleto::modulo11(texto, 9);
-    boleto::regraP(texto);
+    boleto::mod10(texto);
+    boleto::mod11(texto, 9);
+    boleto::ruleP(texto);
     try {
-        boleto::linhaDigitavelDe(texto);
-    } catch (const boleto::Erro&) {
+        boleto::digitableLineOf(texto);
+    } catch (const boleto::Error&) {
     }
     return 0;
 }

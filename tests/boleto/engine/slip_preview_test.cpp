@@ -18,7 +18,7 @@ TEST(BoletoSlipPreview, OpensThePreviewWithTheJobTitle) {
     char* argv[] = {nome, nullptr};
     QApplication aplicacao(argc, argv);
     registerBanks();
-    TBolTitulo titulo = test::tituloExemplo("341");
+    TBolTitulo titulo = test::sampleTitle("341");
 
     QString tituloDaJanela;
     bool eraPreview = false;

@@ -8,7 +8,7 @@
 
 namespace boleto::test {
 
-inline TBolTitulo tituloExemplo(const std::string& codigoBanco) {
+inline TBolTitulo sampleTitle(const std::string& codigoBanco) {
     TBolTitulo t;
     TBolContaBancaria& conta = t.Cedente.ContaBancaria;
     conta.Banco.SetCodigo(codigoBanco);
@@ -47,8 +47,8 @@ inline TBolTitulo tituloExemplo(const std::string& codigoBanco) {
 
 // The example title with the fields that a bank takes narrower than the example holds shortened to fit: such
 // a bank refuses longer values rather than cutting them.
-inline TBolTitulo tituloDoBanco(const std::string& codigoBanco) {
-    TBolTitulo t = tituloExemplo(codigoBanco);
+inline TBolTitulo titleOfBank(const std::string& codigoBanco) {
+    TBolTitulo t = sampleTitle(codigoBanco);
     if (codigoBanco == "004" || codigoBanco == "453" || codigoBanco == "756")
         t.NossoNumero = "2345678";
     if (codigoBanco == "104" || codigoBanco == "756")

@@ -9,14 +9,14 @@ namespace {
 
 TEST(BoletoTitleParts, CopiesOwnTheirParts) {
     TBolTitulo original;
-    original.SacadoAvalista.editar().Nome = "Avalista Original";
-    original.QrCodePIX.editar().QrCode = "pix original";
+    original.SacadoAvalista.edit().Nome = "Avalista Original";
+    original.QrCodePIX.edit().QrCode = "pix original";
 
     TBolTitulo copia = original;
     TBolTitulo atribuido;
     atribuido = original;
-    copia.SacadoAvalista.editar().Nome = "Avalista da Copia";
-    original.QrCodePIX.editar().QrCode = "pix alterado";
+    copia.SacadoAvalista.edit().Nome = "Avalista da Copia";
+    original.QrCodePIX.edit().QrCode = "pix alterado";
 
     EXPECT_EQ(original.SacadoAvalista->Nome, "Avalista Original");
     EXPECT_EQ(copia.SacadoAvalista->Nome, "Avalista da Copia");
@@ -27,9 +27,9 @@ TEST(BoletoTitleParts, CopiesOwnTheirParts) {
 
 TEST(BoletoTitleParts, UnfilledPartsReadAsDefaultsWhateverOtherTitlesHold) {
     TBolTitulo preenchido;
-    preenchido.EmissaoQrCode.editar().Gerar = 1;
-    preenchido.EmissaoQrCode.editar().ChavePIX = "chave";
-    preenchido.SacadoAvalista.editar().TipoInscricao = tiPessoaJuridica;
+    preenchido.EmissaoQrCode.edit().Gerar = 1;
+    preenchido.EmissaoQrCode.edit().ChavePIX = "chave";
+    preenchido.SacadoAvalista.edit().TipoInscricao = tiPessoaJuridica;
 
     const TBolTitulo vazio;
     EXPECT_EQ(vazio.EmissaoQrCode->Gerar, 0);

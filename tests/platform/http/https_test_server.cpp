@@ -89,14 +89,14 @@ bool RecordedRequest::hasHeader(const std::string& name) const {
 }
 
 HttpsTestServer::HttpsTestServer(bool requireClientCertificate)
-    : folder_(makeTempFolder("varno-https-XXXXXX")), process_(std::make_unique<QProcess>()) {
+    : m_folder(makeTempFolder("varno-https-XXXXXX")), m_process(std::make_unique<QProcess>()) {
     const TestPki& pki = testPki();
     writeRoutes();
     QStringList arguments{QString::fromStdString((sourceFolder() / "https_test_server.py").string()),
                           "--config",
-                          QString::fromStdString((folder_ / "routes.json").string()),
+                          QString::fromStdString((m_folder / "routes.json").string()),
                           "--log",
-                          QString::fromStdString((folder_ / "requests.jsonl").string()),
+                          QString::fromStdString((m_folder / "requests.jsonl").string()),
                           "--cert",
                           QString::fromStdString(pki.path("server.pem")),
                           "--key",
@@ -104,22 +104,22 @@ HttpsTestServer::HttpsTestServer(bool requireClientCertificate)
                           "--client-ca",
                           QString::fromStdString(pki.path("ca.pem")),
                           "--port-file",
-                          QString::fromStdString((folder_ / "port").string()),
+                          QString::fromStdString((m_folder / "port").string()),
                           "--lifetime",
                           "120"};
     if (requireClientCertificate)
         arguments << "--require-client-cert";
-    port_ = startAndWaitForPort(*process_, arguments, folder_ / "port");
+    m_port = startAndWaitForPort(*m_process, arguments, m_folder / "port");
 }
 
 HttpsTestServer::~HttpsTestServer() {
-    process_->kill();
-    process_->waitForFinished(5000);
-    std::filesystem::remove_all(folder_);
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    std::filesystem::remove_all(m_folder);
 }
 
 std::string HttpsTestServer::baseUrl() const {
-    return "https://127.0.0.1:" + std::to_string(port_);
+    return "https://127.0.0.1:" + std::to_string(m_port);
 }
 
 void HttpsTestServer::route(const std::string& methodAndPath, std::vector<Answer> answers) {
@@ -133,24 +133,24 @@ void HttpsTestServer::route(const std::string& methodAndPath, std::vector<Answer
                                 {"headers", headers},
                                 {"encoding", QString::fromStdString(answer.encoding)}});
     }
-    routes_[QString::fromStdString(methodAndPath)] = list;
+    m_routes[QString::fromStdString(methodAndPath)] = list;
     writeRoutes();
 }
 
 void HttpsTestServer::clearRoutes() {
-    routes_ = {};
+    m_routes = {};
     writeRoutes();
 }
 
 void HttpsTestServer::writeRoutes() const {
-    const std::filesystem::path temporary = folder_ / "routes.json.new";
-    std::ofstream(temporary) << QJsonDocument(QJsonObject{{"routes", routes_}}).toJson().toStdString();
-    std::filesystem::rename(temporary, folder_ / "routes.json");
+    const std::filesystem::path temporary = m_folder / "routes.json.new";
+    std::ofstream(temporary) << QJsonDocument(QJsonObject{{"routes", m_routes}}).toJson().toStdString();
+    std::filesystem::rename(temporary, m_folder / "routes.json");
 }
 
 std::vector<RecordedRequest> HttpsTestServer::requests() const {
     std::vector<RecordedRequest> out;
-    std::ifstream log(folder_ / "requests.jsonl");
+    std::ifstream log(m_folder / "requests.jsonl");
     for (std::string line; std::getline(log, line);) {
         const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         RecordedRequest r{o["method"].toString().toStdString(), o["path"].toString().toStdString(),
@@ -165,32 +165,32 @@ std::vector<RecordedRequest> HttpsTestServer::requests() const {
 }
 
 void HttpsTestServer::clearRequests() {
-    std::filesystem::remove(folder_ / "requests.jsonl");
+    std::filesystem::remove(m_folder / "requests.jsonl");
 }
 
 ConnectProxy::ConnectProxy(const std::string& user, const std::string& password)
-    : folder_(makeTempFolder("varno-proxy-XXXXXX")), process_(std::make_unique<QProcess>()) {
+    : m_folder(makeTempFolder("varno-proxy-XXXXXX")), m_process(std::make_unique<QProcess>()) {
     const QStringList arguments{QString::fromStdString((sourceFolder() / "connect_proxy.py").string()),
                                 "--credentials",
                                 QString::fromStdString(user + ":" + password),
                                 "--port-file",
-                                QString::fromStdString((folder_ / "port").string()),
+                                QString::fromStdString((m_folder / "port").string()),
                                 "--log",
-                                QString::fromStdString((folder_ / "tunnels.log").string()),
+                                QString::fromStdString((m_folder / "tunnels.log").string()),
                                 "--lifetime",
                                 "120"};
-    port_ = startAndWaitForPort(*process_, arguments, folder_ / "port");
+    m_port = startAndWaitForPort(*m_process, arguments, m_folder / "port");
 }
 
 ConnectProxy::~ConnectProxy() {
-    process_->kill();
-    process_->waitForFinished(5000);
-    std::filesystem::remove_all(folder_);
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    std::filesystem::remove_all(m_folder);
 }
 
 std::vector<std::string> ConnectProxy::tunnels() const {
     std::vector<std::string> out;
-    std::ifstream log(folder_ / "tunnels.log");
+    std::ifstream log(m_folder / "tunnels.log");
     for (std::string line; std::getline(log, line);)
         out.push_back(line);
     return out;

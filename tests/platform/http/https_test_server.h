@@ -63,10 +63,10 @@ public:
 private:
     void writeRoutes() const;
 
-    std::filesystem::path folder_;
-    QJsonObject routes_;
-    std::unique_ptr<QProcess> process_;
-    int port_ = 0;
+    std::filesystem::path m_folder;
+    QJsonObject m_routes;
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
 };
 
 // A CONNECT proxy on 127.0.0.1 that asks for Basic credentials and tunnels to 127.0.0.1 only
@@ -75,13 +75,13 @@ class ConnectProxy {
 public:
     ConnectProxy(const std::string& user, const std::string& password);
     ~ConnectProxy();
-    int port() const { return port_; }
+    int port() const { return m_port; }
     std::vector<std::string> tunnels() const; // "CONNECT 127.0.0.1:<port>" per tunnel opened
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<QProcess> process_;
-    int port_ = 0;
+    std::filesystem::path m_folder;
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
 };
 
 } // namespace testing_https

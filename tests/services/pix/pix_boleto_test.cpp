@@ -31,7 +31,7 @@ protected:
         itauConnection() = {{server.baseUrl(), server.baseUrl(), server.baseUrl()},
                             testing_https::testPki().path("ca.pem")};
         server.route("POST /api/jwt", {{200, R"({"access_token":"tk","expires_in":300})"}});
-        boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
+        boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.edit();
         e.Gerar = 1;
         e.CodigoBanco = 341;
         e.ChavePIX = "11222333000181";
@@ -61,13 +61,13 @@ protected:
 
 TEST_F(TitlePix, NothingIsMadeWhenTheTitleAsksForNoPixOrTheBankIsNotItau) {
     for (const auto& [gerar, banco] : {std::pair{0, 341}, std::pair{2, 341}, std::pair{1, 1}}) {
-        titulo.EmissaoQrCode.editar().Gerar = gerar;
-        titulo.EmissaoQrCode.editar().CodigoBanco = banco;
-        titulo.QrCodePIX.editar() = {"1", "old.example.com/1", "OLD QR", "OLDTX"};
+        titulo.EmissaoQrCode.edit().Gerar = gerar;
+        titulo.EmissaoQrCode.edit().CodigoBanco = banco;
+        titulo.QrCodePIX.edit() = {"1", "old.example.com/1", "OLD QR", "OLDTX"};
         EXPECT_EQ(GerarLocationPix(titulo).QrCode, "") << gerar << "/" << banco;
-        titulo.QrCodePIX.editar().QrCode = "OLD QR";
+        titulo.QrCodePIX.edit().QrCode = "OLD QR";
         EXPECT_EQ(GerarCobrancaImediataPix(titulo).QrCode, "");
-        titulo.QrCodePIX.editar().QrCode = "OLD QR";
+        titulo.QrCodePIX.edit().QrCode = "OLD QR";
         EXPECT_EQ(GerarCobrancaPix(titulo).QrCode, "");
         EXPECT_EQ(ConsultarCobrancaImediataTXId(titulo)->QrCodePIX.QrCode, "");
     }
@@ -76,7 +76,7 @@ TEST_F(TitlePix, NothingIsMadeWhenTheTitleAsksForNoPixOrTheBankIsNotItau) {
 
 TEST_F(TitlePix, StoredLocationIsRebuiltWithoutTheNetwork) {
     itauConnection().Hosts = {"https://127.0.0.1:1", "https://127.0.0.1:1", "https://127.0.0.1:1"};
-    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
+    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.edit();
     e.idLocation = "55";
     e.Location = "pix.example.com/qr/v2/55";
     e.IdTX = "TXSTORED";
@@ -102,7 +102,7 @@ TEST_F(TitlePix, NewLocationIsCreated) {
 }
 
 TEST_F(TitlePix, ActiveImmediateChargeIsReused) {
-    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
+    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.edit();
     e.IdTX = "OLDTX";
     e.idLocation = "12";
     e.Location = "pix.example.com/qr/v2/12";
@@ -118,9 +118,9 @@ TEST_F(TitlePix, ActiveImmediateChargeIsReused) {
 }
 
 TEST_F(TitlePix, ConcludedImmediateChargeGivesWayToANewOne) {
-    titulo.EmissaoQrCode.editar().IdTX = "OLDTX";
-    titulo.EmissaoQrCode.editar().Location = "pix.example.com/qr/v2/12";
-    titulo.EmissaoQrCode.editar().TempoExpiracao = 3600;
+    titulo.EmissaoQrCode.edit().IdTX = "OLDTX";
+    titulo.EmissaoQrCode.edit().Location = "pix.example.com/qr/v2/12";
+    titulo.EmissaoQrCode.edit().TempoExpiracao = 3600;
     server.route("GET " + kBase + "/cob/OLDTX", {{200, R"({"txid":"OLDTX","status":"CONCLUIDA"})"}});
     server.route(
         "PUT " + kBase + "/cob/*",
@@ -148,15 +148,15 @@ TEST_F(TitlePix, DebtorDocumentDecidesCpfOrCnpj) {
     const Case cases[] = {{"529.982.247-25", "cpf", "52998224725"},
                           {"11.222.333/0001-81", "cnpj", "11222333000181"}};
     for (const Case& c : cases) {
-        titulo.EmissaoQrCode.editar().CompradorNome = " Fulano ";
-        titulo.EmissaoQrCode.editar().CompradorDocumento = c.documento;
+        titulo.EmissaoQrCode.edit().CompradorNome = " Fulano ";
+        titulo.EmissaoQrCode.edit().CompradorDocumento = c.documento;
         GerarCobrancaImediataPix(titulo);
         const QJsonObject devedor = json(apiRequests().back().body)["devedor"].toObject();
         EXPECT_EQ(devedor[c.campo].toString(), c.valor);
         EXPECT_EQ(devedor["nome"].toString(), "Fulano");
         EXPECT_EQ(devedor.size(), 2);
     }
-    titulo.EmissaoQrCode.editar().CompradorDocumento = "sem número";
+    titulo.EmissaoQrCode.edit().CompradorDocumento = "sem número";
     try {
         GerarCobrancaImediataPix(titulo);
         ADD_FAILURE();
@@ -166,7 +166,7 @@ TEST_F(TitlePix, DebtorDocumentDecidesCpfOrCnpj) {
 }
 
 TEST_F(TitlePix, DueDateChargeRevisesTheOldOneEvenIfThatFailsAndCreatesANewOne) {
-    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
+    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.edit();
     e.IdTX = "OLDV";
     e.DiasPagarAposVenc = 30;
     e.MultaModaliade = 2;
@@ -199,7 +199,7 @@ TEST_F(TitlePix, DueDateChargeRevisesTheOldOneEvenIfThatFailsAndCreatesANewOne) 
 }
 
 TEST_F(TitlePix, ImmediateChargeQueryReadsLocationChargeAndPayment) {
-    titulo.EmissaoQrCode.editar().idLocation = "77";
+    titulo.EmissaoQrCode.edit().idLocation = "77";
     server.route("GET " + kBase + "/loc/77",
                  {{200, R"({"id":77,"location":"pix.example.com/qr/v2/77","txid":"PAIDTX"})"}});
     server.route(
@@ -220,7 +220,7 @@ TEST_F(TitlePix, ImmediateChargeQueryReadsLocationChargeAndPayment) {
 }
 
 TEST_F(TitlePix, UnreadableLocationIdLeavesAnEmptyResult) {
-    titulo.EmissaoQrCode.editar().idLocation = "abc";
+    titulo.EmissaoQrCode.edit().idLocation = "abc";
     EXPECT_EQ(ConsultarLocation(titulo).QrCode, "");
     EXPECT_EQ(ConsultarCobrancaImediataTXId(titulo)->ConsultaJson, "");
     EXPECT_TRUE(server.requests().empty());

@@ -105,7 +105,7 @@ TEST(PixQrImage, SlipPrintsTheTitlesQrCode) {
     titulo.DataVencimento = boleto::DateTime::fromDate(2026, 3, 10);
     titulo.ValorDocumento = boleto::Currency::fromCents(123456);
     titulo.Sacado.Nome = "Maria Souza";
-    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.editar();
+    boleto::TEmissaoQrCode& e = titulo.EmissaoQrCode.edit();
     e.Gerar = 1;
     e.CodigoBanco = 341;
     e.RecebedorNome = "Comércio Varno";

@@ -191,11 +191,11 @@ void moveTo(const QString& source, const QString& target) {
     const bool copied = QFile::copy(source, partial);
     QFile::remove(source);
     if (!copied)
-        throw boleto::Erro("Não foi possível gravar o arquivo " + target.toStdString());
+        throw boleto::Error("Não foi possível gravar o arquivo " + target.toStdString());
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        throw boleto::Erro("Não foi possível gravar o arquivo " + target.toStdString());
+        throw boleto::Error("Não foi possível gravar o arquivo " + target.toStdString());
     }
 }
 
@@ -217,12 +217,12 @@ Request parseArguments(int argc, char** argv) {
         }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc)
-                throw boleto::Erro("Falta o valor de " + spelling);
+                throw boleto::Error("Falta o valor de " + spelling);
             return argv[++i];
         };
         if (spelling == "--pdf") {
             if (request.pdf)
-                throw boleto::Erro("--pdf informada mais de uma vez: informe-a uma só vez");
+                throw boleto::Error("--pdf informada mais de uma vez: informe-a uma só vez");
             request.pdf = value();
             continue;
         }
@@ -231,16 +231,16 @@ Request parseArguments(int argc, char** argv) {
             return spelling == o.name || spelling == o.alias;
         });
         if (option == options.end())
-            throw boleto::Erro("Opção desconhecida: " + spelling + " (veja --help)");
+            throw boleto::Error("Opção desconhecida: " + spelling + " (veja --help)");
         if (!given.insert(&*option).second)
-            throw boleto::Erro(std::string(option->name) + " (ou " + option->alias +
-                               ") informada mais de uma vez: informe-a uma só vez");
+            throw boleto::Error(std::string(option->name) + " (ou " + option->alias +
+                                ") informada mais de uma vez: informe-a uma só vez");
         const std::string text = option->argument ? value() : std::string();
         try {
             option->apply(request.title, text);
         } catch (const NotAWholeNumber&) {
-            throw boleto::Erro("Valor inválido para " + spelling + ": \"" + text +
-                               "\" não é um número inteiro");
+            throw boleto::Error("Valor inválido para " + spelling + ": \"" + text +
+                                "\" não é um número inteiro");
         }
         request.bankGiven = request.bankGiven || std::string_view(option->name) == "--bank";
     }
@@ -257,17 +257,17 @@ int runBoletoCommand(int argc, char** argv) {
             return 0;
         }
         if (!request.bankGiven || request.title.Cedente.ContaBancaria.Banco.Codigo().empty())
-            throw boleto::Erro("Informe o código do banco com --bank NNN (veja --help)");
+            throw boleto::Error("Informe o código do banco com --bank NNN (veja --help)");
         boleto::registerBanks();
         TBolTitulo& title = request.title;
-        boleto::validarNossoNumero(title.NossoNumero);
+        boleto::validateNossoNumero(title.NossoNumero);
         const std::string digit = title.CalcularDigitoNossoNumero();
         const std::string barCode = title.CodigoBarra();
         const std::string digitableLine = title.LinhaDigitavel();
         if (request.pdf) {
             const QString target = QFileInfo(QString::fromStdString(*request.pdf)).absoluteFilePath();
             if (!QFileInfo(target).dir().exists())
-                throw boleto::Erro("A pasta do arquivo " + *request.pdf + " não existe");
+                throw boleto::Error("A pasta do arquivo " + *request.pdf + " não existe");
             moveTo(QString::fromStdString(title.GerarPDF("", "A", "")), target);
         }
         std::cout << title.NossoNumero << "-" << digit << "\n" << barCode << "\n" << digitableLine << "\n";

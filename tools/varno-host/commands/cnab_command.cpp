@@ -55,10 +55,10 @@ int readReturn(const std::string& file) {
             return kFailure;
         }
         return kSuccess;
-    } catch (const boleto::cnab::ErroArquivo& error) {
+    } catch (const boleto::cnab::FileError& error) {
         printListing(batch); // the titles read before the error
         std::cerr << file << ":" << error.linha() << ": " << error.what() << '\n';
-    } catch (const boleto::Erro& error) {
+    } catch (const boleto::Error& error) {
         printListing(batch);
         std::cerr << file << ": " << error.what() << '\n';
     }
@@ -68,7 +68,7 @@ int readReturn(const std::string& file) {
 int check(const std::string& file) {
     try {
         const auto lines = boleto::cnab::readLines(file);
-        const auto verification = boleto::cnab::verificarArquivo(lines);
+        const auto verification = boleto::cnab::checkFile(lines);
         for (const auto& problem : verification.problemas)
             std::cout << file << ":" << problem.linha << ": " << problem.descricao << '\n';
         if (!verification.problemas.empty())
@@ -77,9 +77,9 @@ int check(const std::string& file) {
                   << (verification.layout == boleto::laCNAB240 ? "CNAB 240" : "CNAB 400")
                   << ", nenhum problema\n";
         return kSuccess;
-    } catch (const boleto::cnab::ErroArquivo& error) {
+    } catch (const boleto::cnab::FileError& error) {
         std::cerr << file << ":" << error.linha() << ": " << error.what() << '\n';
-    } catch (const boleto::Erro& error) {
+    } catch (const boleto::Error& error) {
         std::cerr << error.what() << '\n';
     }
     return kFailure;

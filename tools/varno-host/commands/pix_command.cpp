@@ -67,7 +67,7 @@ void gravarImagem(const std::string& texto, const std::string& arquivo) {
     QImage imagem(kLado, kLado, QImage::Format_RGB32);
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
-    boleto::desenharQrCode(pintor, QRectF(0, 0, kLado, kLado), texto);
+    boleto::paintQrCode(pintor, QRectF(0, 0, kLado, kLado), texto);
     pintor.end();
     if (!imagem.save(QString::fromStdString(arquivo), "PNG"))
         throw std::runtime_error("Não foi possível gravar a imagem em " + arquivo +

@@ -12,12 +12,12 @@ namespace boleto::banks {
 namespace {
 
 // Banks whose free field is Ag(4) + Cart(3) + Conv(7) + NN(10) + DV, DV = mod 10 of Ag(4) + Cart(3) + NN(10).
-class BancoAgenciaCarteiraConvenio : public BancoComum {
+class BranchWalletAgreementBank : public CommonBank {
 public:
-    using BancoComum::BancoComum;
+    using CommonBank::CommonBank;
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo10(Ag(t, 4) + Cart(t, 3) + NN(t, 10)));
+        return checkDigitText(mod10(Ag(t, 4) + Cart(t, 3) + NN(t, 10)));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -27,12 +27,12 @@ public:
 
 // Banks whose check digit is the P rule over Cart(2) + NN(11) and whose free field is
 // Ag(4) + Cart(2) + NN(11) + Conta(7) + "0".
-class BancoRegraPCarteiraConta : public BancoComum {
+class RulePWalletAccountBank : public CommonBank {
 public:
-    using BancoComum::BancoComum;
+    using CommonBank::CommonBank;
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return regraP(Cart(t, 2) + NN(t, 11));
+        return ruleP(Cart(t, 2) + NN(t, 11));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -40,37 +40,37 @@ public:
     }
 };
 
-class BancoDoBrasil : public BancoComum {
+class BancoDoBrasilBank : public CommonBank {
 public:
-    BancoDoBrasil() : BancoComum("001", "Banco do Brasil SA") {}
+    BancoDoBrasilBank() : CommonBank("001", "Banco do Brasil SA") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(convenioSeteDigitos(t) ? NN(t, 17) : NN(t, 11), 9));
+        return checkDigitText(mod11(hasSevenDigitAgreement(t) ? NN(t, 17) : NN(t, 11), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        if (convenioSeteDigitos(t))
+        if (hasSevenDigitAgreement(t))
             return "000000" + NN(t, 17) + Cart(t, 2);
         return NN(t, 11) + Ag(t, 4) + Ced(t, 8) + Cart(t, 2);
     }
 
 protected:
-    bool imprimeDigitoNossoNumero(const TBolTitulo& t) const override {
-        return conta(t).ImprimirDigitoBoleto == 1;
+    bool printsNossoNumeroDigit(const TBolTitulo& t) const override {
+        return accountOf(t).ImprimirDigitoBoleto == 1;
     }
 
 private:
-    static bool convenioSeteDigitos(const TBolTitulo& t) {
+    static bool hasSevenDigitAgreement(const TBolTitulo& t) {
         return trim(t.Cedente.CodigoConvenio).size() == 7;
     }
 };
 
-class BancoDoNordeste : public BancoComum {
+class BancoDoNordesteBank : public CommonBank {
 public:
-    BancoDoNordeste() : BancoComum("004", "BANCO DO NORDESTE") {}
+    BancoDoNordesteBank() : CommonBank("004", "BANCO DO NORDESTE") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(NN(t, 7), 9));
+        return checkDigitText(mod11(NN(t, 7), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -80,59 +80,59 @@ public:
 };
 
 // The two ASBACE digits over the first 23 digits of Banestes' free field.
-std::string digitosAsbace(const std::string& digitos) {
-    int d1 = modulo10Luhn(digitos);
-    int resto = modulo11Resto(digitos + digito(d1), 7);
+std::string asbaceDigits(const std::string& digitos) {
+    int d1 = mod10Luhn(digitos);
+    int resto = mod11Remainder(digitos + checkDigitText(d1), 7);
     if (resto == 1) {
         // d1 weighs 2, so raising it moves the remainder off 1 (to 3, or to 5 when 9 wraps to 0).
         d1 = (d1 + 1) % 10;
-        resto = modulo11Resto(digitos + digito(d1), 7);
+        resto = mod11Remainder(digitos + checkDigitText(d1), 7);
     }
     const int d2 = resto > 1 ? 11 - resto : resto;
-    return digito(d1) + digito(d2);
+    return checkDigitText(d1) + checkDigitText(d2);
 }
 
-class BancoBanestes : public BancoComum {
+class BanestesBank : public CommonBank {
 public:
-    BancoBanestes() : BancoComum("021", "BANESTES") {}
+    BanestesBank() : CommonBank("021", "BANESTES") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
         const std::string nn = NN(t, 8);
-        const int d1 = modulo11(nn, 9);
-        const int d2 = modulo11(nn + digito(d1), 10);
-        return digito(d1) + digito(d2);
+        const int d1 = mod11(nn, 9);
+        const int d2 = mod11(nn + checkDigitText(d1), 10);
+        return checkDigitText(d1) + checkDigitText(d2);
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        const std::string contaComDigito = trim(conta(t).NumeroConta) + trim(conta(t).DigitoConta);
-        const std::string base = NN(t, 8) + campo(contaComDigito, 11, "Conta com dígito") + "4" + "021";
-        return base + digitosAsbace(base);
+        const std::string contaComDigito = trim(accountOf(t).NumeroConta) + trim(accountOf(t).DigitoConta);
+        const std::string base = NN(t, 8) + field(contaComDigito, 11, "Conta com dígito") + "4" + "021";
+        return base + asbaceDigits(base);
     }
 };
 
-class BancoSantander : public BancoComum {
+class SantanderBank : public CommonBank {
 public:
-    BancoSantander() : BancoComum("033", "Santander") {}
+    SantanderBank() : CommonBank("033", "Santander") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(nossoNumeroLongo(t) ? NN(t, 12) : NN(t, 7), 9));
+        return checkDigitText(mod11(longNossoNumero(t) ? NN(t, 12) : NN(t, 7), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        const std::string nn = nossoNumeroLongo(t) ? NN(t, 12) : "00000" + NN(t, 7);
+        const std::string nn = longNossoNumero(t) ? NN(t, 12) : "00000" + NN(t, 7);
         return "9" + Ced(t, 7) + nn + CalcularDigitoNossoNumero(t) + "0" + Cart(t, 3);
     }
 
 private:
-    static bool nossoNumeroLongo(const TBolTitulo& t) { return trim(t.NossoNumero).size() > 7; }
+    static bool longNossoNumero(const TBolTitulo& t) { return trim(t.NossoNumero).size() > 7; }
 };
 
-class BancoFinaxis : public BancoComum {
+class FinaxisBank : public CommonBank {
 public:
-    BancoFinaxis() : BancoComum("094", "Banco FINAXIS") {}
+    FinaxisBank() : CommonBank("094", "Banco FINAXIS") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return regraP(Cart(t, 2) + NN(t, 10));
+        return ruleP(Cart(t, 2) + NN(t, 10));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -140,69 +140,69 @@ public:
     }
 };
 
-class BancoCaixa : public BancoComum {
+class CaixaBank : public CommonBank {
 public:
-    BancoCaixa() : BancoComum("104", "Caixa Econ. Federal") {}
+    CaixaBank() : CommonBank("104", "Caixa Econ. Federal") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(NN(t, 17), 9));
+        return checkDigitText(mod11(NN(t, 17), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
         const std::string nn = NN(t, 17);
         std::string campoLivre = t.Cedente.Cedente7posicoes ? Ced(t, 7) : Ced(t, 6) + DCed(t, 1);
         campoLivre += nn.substr(2, 3) + nn.substr(0, 1) + nn.substr(5, 3) + nn.substr(1, 1) + nn.substr(8, 9);
-        return campoLivre + digito(modulo11(campoLivre, 9));
+        return campoLivre + checkDigitText(mod11(campoLivre, 9));
     }
 
 protected:
-    bool trocaArquivos() const override { return true; }
+    bool exchangesFiles() const override { return true; }
 };
 
-class BancoBradesco : public BancoComum {
+class BradescoBank : public CommonBank {
 public:
-    BancoBradesco() : BancoComum("237", "BRADESCO S.A.") {}
+    BradescoBank() : CommonBank("237", "BRADESCO S.A.") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        const std::string correspondente = trim(conta(t).BancoCorrespondente);
+        const std::string correspondente = trim(accountOf(t).BancoCorrespondente);
         if (correspondente == "320")
             // The printed digit weighs the last nine digits only; the bar code carries NN(11).
-            return regraP(Cart(t, 2) + numero(conta(t).CodigoAgenciaCorrespondente, 2) +
-                          numero(t.NossoNumero, 9));
+            return ruleP(Cart(t, 2) + zeroPadded(accountOf(t).CodigoAgenciaCorrespondente, 2) +
+                         zeroPadded(t.NossoNumero, 9));
         if (correspondente == "422")
-            return regraP(Cart(t, 2) + nossoNumeroSafra(t));
-        return regraP(Cart(t, 2) + NN(t, 11));
+            return ruleP(Cart(t, 2) + safraNossoNumero(t));
+        return ruleP(Cart(t, 2) + NN(t, 11));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        const std::string correspondente = trim(conta(t).BancoCorrespondente);
+        const std::string correspondente = trim(accountOf(t).BancoCorrespondente);
         if (correspondente == "422")
-            return Ag(t, 4) + Cart(t, 2) + nossoNumeroSafra(t) + Conta(t, 7) + "0";
+            return Ag(t, 4) + Cart(t, 2) + safraNossoNumero(t) + Conta(t, 7) + "0";
         if (correspondente == "229" || correspondente == "707")
             return Ag(t, 4) + Cart(t, 2) + NN(t, 11) + Ced(t, 7) + "0";
         return Ag(t, 4) + Cart(t, 2) + NN(t, 11) + Conta(t, 7) + "0";
     }
 
 protected:
-    std::string usoBanco(const TBolTitulo& t) const override {
-        const std::string uso = BancoComum::usoBanco(t);
-        return uso.empty() && trim(conta(t).BancoCorrespondente) == "422" ? "CIP130" : uso;
+    std::string bankUse(const TBolTitulo& t) const override {
+        const std::string uso = CommonBank::bankUse(t);
+        return uso.empty() && trim(accountOf(t).BancoCorrespondente) == "422" ? "CIP130" : uso;
     }
 
 private:
     // Current year (2) + NN(8) + the Safra digit of NN(8): the eleven digits Bradesco carries for Safra.
-    std::string nossoNumeroSafra(const TBolTitulo& t) const {
-        const std::string ano = numero(std::to_string(DateTime::today().year()), 2);
-        return ano + NN(t, 8) + digito(modulo11ZeroDaUm(NN(t, 8), 9));
+    std::string safraNossoNumero(const TBolTitulo& t) const {
+        const std::string ano = zeroPadded(std::to_string(DateTime::today().year()), 2);
+        return ano + NN(t, 8) + checkDigitText(mod11ZeroGivesOne(NN(t, 8), 9));
     }
 };
 
-class BancoReal : public BancoComum {
+class RealBank : public CommonBank {
 public:
-    BancoReal() : BancoComum("275", "Banco Real S.A.") {}
+    RealBank() : CommonBank("275", "Banco Real S.A.") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo10(NN(t, 15) + Ag(t, 4) + Conta(t, 7)));
+        return checkDigitText(mod10(NN(t, 15) + Ag(t, 4) + Conta(t, 7)));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -210,20 +210,20 @@ public:
     }
 
 protected:
-    std::string especieDocumento() const override { return ""; }
+    std::string documentKind() const override { return ""; }
 };
 
-class BancoC6 : public BancoComum {
+class C6Bank : public CommonBank {
 public:
-    BancoC6() : BancoComum("336", "C6 BANK") {}
+    C6Bank() : CommonBank("336", "C6 BANK") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        const int d = 11 - modulo11Resto(Cart(t, 3) + NN(t, 10), 7);
+        const int d = 11 - mod11Remainder(Cart(t, 3) + NN(t, 10), 7);
         if (d == 10)
             return "P";
         if (d == 11)
             return "0";
-        return digito(d);
+        return checkDigitText(d);
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -232,105 +232,105 @@ public:
 };
 
 // Itaú and Indusval share one remittance and return layout; both exchange files through a codec.
-class BancoItau : public BancoComum {
+class ItauBank : public CommonBank {
 public:
-    BancoItau() : BancoComum("341", "Banco Itaú S.A.") {}
+    ItauBank() : CommonBank("341", "Banco Itaú S.A.") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo10(Ag(t, 4) + Conta(t, 5) + Cart(t, 3) + NN(t, 8)));
+        return checkDigitText(mod10(Ag(t, 4) + Conta(t, 5) + Cart(t, 3) + NN(t, 8)));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
         return Cart(t, 3) + NN(t, 8) + CalcularDigitoNossoNumero(t) + Ag(t, 4) + Conta(t, 5) +
-               digito(modulo10(Ag(t, 4) + Conta(t, 5))) + "000";
+               checkDigitText(mod10(Ag(t, 4) + Conta(t, 5))) + "000";
     }
 
 protected:
-    bool trocaArquivos() const override { return true; }
+    bool exchangesFiles() const override { return true; }
 };
 
-class BancoSudameris : public BancoComum {
+class SudamerisBank : public CommonBank {
 public:
-    BancoSudameris() : BancoComum("347", "SUDAMERIS") {}
+    SudamerisBank() : CommonBank("347", "SUDAMERIS") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
         // The printed digit weighs the last six digits only; the bar code carries the whole nosso número.
-        return digito(modulo11(Cart(t, 2) + numero(t.NossoNumero, 6), 9));
+        return checkDigitText(mod11(Cart(t, 2) + zeroPadded(t.NossoNumero, 6), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        return Ag(t, 4) + Ced(t, 7) + digito(modulo10(NN(t, 13) + Ag(t, 4) + Ced(t, 7))) + NN(t, 13);
+        return Ag(t, 4) + Ced(t, 7) + checkDigitText(mod10(NN(t, 13) + Ag(t, 4) + Ced(t, 7))) + NN(t, 13);
     }
 };
 
-class BancoRealAbnAmro : public BancoComum {
+class RealAbnAmroBank : public CommonBank {
 public:
-    BancoRealAbnAmro() : BancoComum("356", "Banco Real ABN AMRO") {}
+    RealAbnAmroBank() : CommonBank("356", "Banco Real ABN AMRO") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo10(NN(t, 15) + Ag(t, 4) + Conta(t, 7)));
+        return checkDigitText(mod10(NN(t, 15) + Ag(t, 4) + Conta(t, 7)));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        return Ag(t, 4) + Conta(t, 7) + digito(modulo10(NN(t, 13) + Ag(t, 4) + Conta(t, 7))) + NN(t, 13);
+        return Ag(t, 4) + Conta(t, 7) + checkDigitText(mod10(NN(t, 13) + Ag(t, 4) + Conta(t, 7))) + NN(t, 13);
     }
 };
 
-class BancoHsbc : public BancoComum {
+class HsbcBank : public CommonBank {
 public:
-    BancoHsbc() : BancoComum("399", "HSBC") {}
+    HsbcBank() : CommonBank("399", "HSBC") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
         if (t.CobrancaRegistrada != 0)
-            return digito(modulo11(NN(t, 10), 7));
-        return digito(modulo11(t.NossoNumero, 9));
+            return checkDigitText(mod11(NN(t, 10), 7));
+        return checkDigitText(mod11(t.NossoNumero, 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
         if (t.CobrancaRegistrada != 0)
-            return NN(t, 10) + digito(modulo11(NN(t, 10), 7)) + Ag(t, 4) + contaRegistrada(t) + "001";
+            return NN(t, 10) + checkDigitText(mod11(NN(t, 10), 7)) + Ag(t, 4) + registeredAccount(t) + "001";
         const std::string nn = trim(t.NossoNumero);
         const std::string semUltimosTres = nn.size() > 3 ? nn.substr(0, nn.size() - 3) : std::string();
-        return Ced(t, 7) + campo(semUltimosTres, 13, "Nosso número sem os três últimos dígitos") +
-               campo(t.DataJuliana, 4, "Data juliana") + "2";
+        return Ced(t, 7) + field(semUltimosTres, 13, "Nosso número sem os três últimos dígitos") +
+               field(t.DataJuliana, 4, "Data juliana") + "2";
     }
 
 protected:
-    std::string especieDocumento() const override { return ""; }
+    std::string documentKind() const override { return ""; }
 
 private:
-    std::string contaRegistrada(const TBolTitulo& t) const {
-        if (trim(conta(t).BancoCorrespondente) == "637" && trim(conta(t).DigitoConta).size() == 1)
+    std::string registeredAccount(const TBolTitulo& t) const {
+        if (trim(accountOf(t).BancoCorrespondente) == "637" && trim(accountOf(t).DigitoConta).size() == 1)
             return Conta(t, 6) + DConta(t, 1);
         return Conta(t, 5) + DConta(t, 2);
     }
 };
 
-class BancoUnibanco : public BancoComum {
+class UnibancoBank : public CommonBank {
 public:
-    BancoUnibanco() : BancoComum("409", "UNIBANCO") {}
+    UnibancoBank() : CommonBank("409", "UNIBANCO") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(NN(t, 10), 9));
+        return checkDigitText(mod11(NN(t, 10), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        const std::string d1 = digito(modulo11(NN(t, 10), 9));
-        const std::string d2 = digito(modulo11("1" + NN(t, 10) + d1, 9));
+        const std::string d1 = checkDigitText(mod11(NN(t, 10), 9));
+        const std::string d2 = checkDigitText(mod11("1" + NN(t, 10) + d1, 9));
         const DateTime& v = t.DataVencimento;
-        const std::string vencimento = numero(std::to_string(v.year()), 2) +
-                                       numero(std::to_string(v.month()), 2) +
-                                       numero(std::to_string(v.day()), 2);
+        const std::string vencimento = zeroPadded(std::to_string(v.year()), 2) +
+                                       zeroPadded(std::to_string(v.month()), 2) +
+                                       zeroPadded(std::to_string(v.day()), 2);
         return "04" + vencimento + Ag(t, 4) + DAg(t, 1) + NN(t, 10) + d1 + d2;
     }
 };
 
-class BancoSafra : public BancoComum {
+class SafraBank : public CommonBank {
 public:
-    BancoSafra() : BancoComum("422", "Banco Safra") {}
+    SafraBank() : CommonBank("422", "Banco Safra") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11ZeroDaUm(NN(t, 8), 9));
+        return checkDigitText(mod11ZeroGivesOne(NN(t, 8), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -338,37 +338,37 @@ public:
     }
 };
 
-class BancoRural : public BancoComum {
+class RuralBank : public CommonBank {
 public:
-    BancoRural() : BancoComum("453", "BANCO RURAL") {}
+    RuralBank() : CommonBank("453", "BANCO RURAL") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        const int x = pesosFixos(Ag(t, 4) + contrato(t) + NN(t, 7));
-        return digito(x == 0 ? 0 : 10 - x);
+        const int x = fixedWeights(Ag(t, 4) + contract(t) + NN(t, 7));
+        return checkDigitText(x == 0 ? 0 : 10 - x);
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
-        return "0" + Ag(t, 3) + contrato(t) + NN(t, 7) + CalcularDigitoNossoNumero(t) + "000";
+        return "0" + Ag(t, 3) + contract(t) + NN(t, 7) + CalcularDigitoNossoNumero(t) + "000";
     }
 
 protected:
-    std::string textoCarteira(const TBolTitulo&) const override { return "CV"; }
+    std::string walletText(const TBolTitulo&) const override { return "CV"; }
 
 private:
     // Contract type (2) + contract number (7) + contract digit (1).
-    std::string contrato(const TBolTitulo& t) const {
-        return campo(conta(t).TipoContrato, 2, "Tipo do contrato") +
-               campo(conta(t).NumeroContrato, 7, "Número do contrato") +
-               campo(conta(t).DigitoContrato, 1, "Dígito do contrato");
+    std::string contract(const TBolTitulo& t) const {
+        return field(accountOf(t).TipoContrato, 2, "Tipo do contrato") +
+               field(accountOf(t).NumeroContrato, 7, "Número do contrato") +
+               field(accountOf(t).DigitoContrato, 1, "Dígito do contrato");
     }
 };
 
-class BancoBoston : public BancoComum {
+class BostonBank : public CommonBank {
 public:
-    BancoBoston() : BancoComum("479", "Bank Boston") {}
+    BostonBank() : CommonBank("479", "Bank Boston") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(NN(t, 8), 9));
+        return checkDigitText(mod11(NN(t, 8), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -376,12 +376,12 @@ public:
     }
 };
 
-class BancoIndusval : public BancoComum {
+class IndusvalBank : public CommonBank {
 public:
-    BancoIndusval() : BancoComum("653", "Banco Indusval S. A. - Voiter") {}
+    IndusvalBank() : CommonBank("653", "Banco Indusval S. A. - Voiter") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo10(NN(t, 8)));
+        return checkDigitText(mod10(NN(t, 8)));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -389,15 +389,15 @@ public:
     }
 
 protected:
-    bool trocaArquivos() const override { return true; }
+    bool exchangesFiles() const override { return true; }
 };
 
-class BancoCitibank : public BancoComum {
+class Citibank : public CommonBank {
 public:
-    BancoCitibank() : BancoComum("745", "CITIBANK") {}
+    Citibank() : CommonBank("745", "CITIBANK") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(NN(t, 11), 9));
+        return checkDigitText(mod11(NN(t, 11), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
@@ -405,32 +405,32 @@ public:
     }
 };
 
-class BancoSicredi : public BancoComum {
+class SicrediBank : public CommonBank {
 public:
-    BancoSicredi() : BancoComum("748", "SICREDI") {}
+    SicrediBank() : CommonBank("748", "SICREDI") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
-        return digito(modulo11(Ag(t, 4) + Posto(t, 2) + beneficiario(t) + NN(t, 8), 9));
+        return checkDigitText(mod11(Ag(t, 4) + Posto(t, 2) + beneficiary(t) + NN(t, 8), 9));
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
         std::string campoLivre = t.CobrancaRegistrada == 1 ? "1" : "3";
         campoLivre += Cart(t, 1) + NN(t, 8) + CalcularDigitoNossoNumero(t) + Ag(t, 4) + Posto(t, 2) +
-                      beneficiario(t) + "10";
-        return campoLivre + digito(modulo11(campoLivre, 9));
+                      beneficiary(t) + "10";
+        return campoLivre + checkDigitText(mod11(campoLivre, 9));
     }
 
 private:
     // Ced(5), or Conta(5) for a beneficiary without a code.
-    std::string beneficiario(const TBolTitulo& t) const {
+    std::string beneficiary(const TBolTitulo& t) const {
         const std::string codigo = Ced(t, 5);
         return codigo == "00000" ? Conta(t, 5) : codigo;
     }
 };
 
-class BancoSicoob : public BancoComum {
+class SicoobBank : public CommonBank {
 public:
-    BancoSicoob() : BancoComum("756", "SICOOB") {}
+    SicoobBank() : CommonBank("756", "SICOOB") {}
 
     std::string CalcularDigitoNossoNumero(const TBolTitulo& t) const override {
         static constexpr int kPesos[] = {3, 1, 9, 7};
@@ -439,31 +439,31 @@ public:
         for (std::size_t i = 0; i < digitos.size(); ++i)
             soma += (digitos[i] >= '0' && digitos[i] <= '9' ? digitos[i] - '0' : 0) * kPesos[i % 4];
         const int resto = soma % 11;
-        return digito(resto > 1 ? 11 - resto : 0);
+        return checkDigitText(resto > 1 ? 11 - resto : 0);
     }
 
     std::string GetCampoLivreCodigoBarra(const TBolTitulo& t) const override {
         std::string codigo = trim(t.Cedente.CodigoCedente);
         codigo.erase(0, codigo.find_first_not_of('0') == std::string::npos ? codigo.size()
                                                                            : codigo.find_first_not_of('0'));
-        return Cart(t, 1) + Ag(t, 4) + Cart(t, 2) + campo(codigo, 6, "Código do cedente") + DCed(t, 1) +
-               NN(t, 7) + CalcularDigitoNossoNumero(t) + parcela(t);
+        return Cart(t, 1) + Ag(t, 4) + Cart(t, 2) + field(codigo, 6, "Código do cedente") + DCed(t, 1) +
+               NN(t, 7) + CalcularDigitoNossoNumero(t) + instalment(t);
     }
 
 private:
     // The installment, left-aligned in three positions and padded with zeros on the right.
-    std::string parcela(const TBolTitulo& t) const {
+    std::string instalment(const TBolTitulo& t) const {
         const std::string valor = trim(t.Parcela);
-        if (valor.size() > 3 || (!valor.empty() && !somenteDigitos(valor)))
-            throw Erro(formatarMensagem("Parcela \"%s\" inválida para o banco %s: informe até 3 dígitos",
-                                        {valor, codigo()}));
-        return formatarCampo(valor, 3, Alinhamento::Esquerda, '0');
+        if (valor.size() > 3 || (!valor.empty() && !isAllDigits(valor)))
+            throw Error(formatMessage("Parcela \"%s\" inválida para o banco %s: informe até 3 dígitos",
+                                      {valor, code()}));
+        return formatField(valor, 3, Alignment::Left, '0');
     }
 };
 
-template <typename Familia> void registrarFamilia(const std::string& codigo, const std::string& nome) {
-    BancoRegistry::registrar(BancoRegistry::nomeClasse(codigo),
-                             [codigo, nome] { return std::make_unique<Familia>(codigo, nome); });
+template <typename Familia> void registerFamily(const std::string& codigo, const std::string& nome) {
+    BankRegistry::add(BankRegistry::className(codigo),
+                      [codigo, nome] { return std::make_unique<Familia>(codigo, nome); });
 }
 
 } // namespace
@@ -474,38 +474,38 @@ namespace boleto {
 
 void registerBanks() {
     using namespace banks;
-    registrarBanco<BancoDoBrasil>("001");
-    registrarBanco<BancoDoNordeste>("004");
-    registrarBanco<BancoBanestes>("021");
-    registrarBanco<BancoSantander>("033");
-    registrarBanco<BancoFinaxis>("094");
-    registrarBanco<BancoCaixa>("104");
-    registrarFamilia<BancoRegraPCarteiraConta>("133", "CRESOL");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("212", " Banco Original S/A");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("224", "BANCO FIBRA");
-    registrarBanco<BancoBradesco>("237");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("246", "ABC do Brasil");
-    registrarFamilia<BancoRegraPCarteiraConta>("274", "Banco BMP");
-    registrarBanco<BancoReal>("275");
-    registrarFamilia<BancoRegraPCarteiraConta>("329", "QI SCD");
-    registrarBanco<BancoC6>("336");
-    registrarBanco<BancoItau>("341");
-    registrarBanco<BancoSudameris>("347");
-    registrarBanco<BancoRealAbnAmro>("356");
-    registrarBanco<BancoHsbc>("399");
-    registrarBanco<BancoUnibanco>("409");
-    registrarBanco<BancoSafra>("422");
-    registrarBanco<BancoRural>("453");
-    registrarFamilia<BancoRegraPCarteiraConta>("457", "UY3");
-    registrarBanco<BancoBoston>("479");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("594", "ASA SCD.");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("604", "BANCO INDUSTRIAL DO BRASIL");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("643", "Banco Pine S/A");
-    registrarBanco<BancoIndusval>("653");
-    registrarFamilia<BancoAgenciaCarteiraConvenio>("707", "DAYCOVAL");
-    registrarBanco<BancoCitibank>("745");
-    registrarBanco<BancoSicredi>("748");
-    registrarBanco<BancoSicoob>("756");
+    registerBank<BancoDoBrasilBank>("001");
+    registerBank<BancoDoNordesteBank>("004");
+    registerBank<BanestesBank>("021");
+    registerBank<SantanderBank>("033");
+    registerBank<FinaxisBank>("094");
+    registerBank<CaixaBank>("104");
+    registerFamily<RulePWalletAccountBank>("133", "CRESOL");
+    registerFamily<BranchWalletAgreementBank>("212", " Banco Original S/A");
+    registerFamily<BranchWalletAgreementBank>("224", "BANCO FIBRA");
+    registerBank<BradescoBank>("237");
+    registerFamily<BranchWalletAgreementBank>("246", "ABC do Brasil");
+    registerFamily<RulePWalletAccountBank>("274", "Banco BMP");
+    registerBank<RealBank>("275");
+    registerFamily<RulePWalletAccountBank>("329", "QI SCD");
+    registerBank<C6Bank>("336");
+    registerBank<ItauBank>("341");
+    registerBank<SudamerisBank>("347");
+    registerBank<RealAbnAmroBank>("356");
+    registerBank<HsbcBank>("399");
+    registerBank<UnibancoBank>("409");
+    registerBank<SafraBank>("422");
+    registerBank<RuralBank>("453");
+    registerFamily<RulePWalletAccountBank>("457", "UY3");
+    registerBank<BostonBank>("479");
+    registerFamily<BranchWalletAgreementBank>("594", "ASA SCD.");
+    registerFamily<BranchWalletAgreementBank>("604", "BANCO INDUSTRIAL DO BRASIL");
+    registerFamily<BranchWalletAgreementBank>("643", "Banco Pine S/A");
+    registerBank<IndusvalBank>("653");
+    registerFamily<BranchWalletAgreementBank>("707", "DAYCOVAL");
+    registerBank<Citibank>("745");
+    registerBank<SicrediBank>("748");
+    registerBank<SicoobBank>("756");
 }
 
 } // namespace boleto

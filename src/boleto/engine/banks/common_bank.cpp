@@ -6,33 +6,33 @@ namespace boleto::banks {
 
 namespace {
 
-std::string comDigito(const std::string& valor, const std::string& digito) {
+std::string withCheckDigit(const std::string& valor, const std::string& digito) {
     const std::string d = trim(digito);
     return d.empty() ? valor : valor + "-" + d;
 }
 
 } // namespace
 
-std::optional<TTextosBoleto> BancoComum::FormatarBoleto(const TBolTitulo& titulo) const {
+std::optional<TTextosBoleto> CommonBank::FormatarBoleto(const TBolTitulo& titulo) const {
     const TBolContaBancaria& conta = titulo.Cedente.ContaBancaria;
     TTextosBoleto textos;
     textos.AAgenciaCodigoCedente =
-        comDigito(numero(conta.CodigoAgencia, 4), conta.DigitoAgencia) + "/" +
-        comDigito(trim(titulo.Cedente.CodigoCedente), titulo.Cedente.DigitoCodigoCedente);
+        withCheckDigit(zeroPadded(conta.CodigoAgencia, 4), conta.DigitoAgencia) + "/" +
+        withCheckDigit(trim(titulo.Cedente.CodigoCedente), titulo.Cedente.DigitoCodigoCedente);
     textos.ANossoNumero = trim(titulo.NossoNumero);
-    if (imprimeDigitoNossoNumero(titulo))
+    if (printsNossoNumeroDigit(titulo))
         textos.ANossoNumero += "-" + CalcularDigitoNossoNumero(titulo);
-    textos.ACarteira = textoCarteira(titulo);
-    textos.AEspecieDocumento = especieDocumento();
-    textos.AUsoBanco = usoBanco(titulo);
+    textos.ACarteira = walletText(titulo);
+    textos.AEspecieDocumento = documentKind();
+    textos.AUsoBanco = bankUse(titulo);
     return textos;
 }
 
-std::string BancoComum::textoCarteira(const TBolTitulo& titulo) const {
+std::string CommonBank::walletText(const TBolTitulo& titulo) const {
     return trim(titulo.Carteira);
 }
 
-std::string BancoComum::usoBanco(const TBolTitulo& titulo) const {
+std::string CommonBank::bankUse(const TBolTitulo& titulo) const {
     return trim(titulo.Cedente.ContaBancaria.UsoBanco);
 }
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace boleto::cnab::teste {
+namespace boleto::cnab::test {
 
-inline void registrarBancosECodecs() {
+inline void registerBanksAndCodecs() {
     registerBanks();
     registerCodecs();
 }
@@ -24,7 +24,7 @@ inline std::string pos(std::string_view registro, std::size_t primeira, std::siz
     return std::string(registro.substr(primeira - 1, largura));
 }
 
-inline TBolTitulo tituloExemplo(std::string_view codigoBanco, int numero = 1) {
+inline TBolTitulo sampleTitle(std::string_view codigoBanco, int numero = 1) {
     TBolTitulo t;
     TBolCedente& cedente = t.Cedente;
     cedente.TipoInscricao = tiPessoaJuridica;
@@ -55,26 +55,26 @@ inline TBolTitulo tituloExemplo(std::string_view codigoBanco, int numero = 1) {
     return t;
 }
 
-inline TBolCobranca loteExemplo(std::string_view codigoBanco, int quantidade) {
+inline TBolCobranca sampleBatch(std::string_view codigoBanco, int quantidade) {
     TBolCobranca cobranca;
     cobranca.NumeroArquivo = 27;
     cobranca.DataArquivo = DateTime::fromDateTime(2025, 3, 5, 14, 30, 15);
     for (int i = 1; i <= quantidade; ++i)
-        cobranca.Titulos.push_back(tituloExemplo(codigoBanco, i));
+        cobranca.Titulos.push_back(sampleTitle(codigoBanco, i));
     return cobranca;
 }
 
 // A record of the given width filled with blanks, then with the given texts at their positions.
-struct Trecho {
+struct Piece {
     std::size_t posicao;
     std::string texto;
 };
 
-inline std::string registro(std::size_t largura, std::initializer_list<Trecho> trechos) {
+inline std::string recordWith(std::size_t largura, std::initializer_list<Piece> trechos) {
     std::string linha(largura, ' ');
-    for (const Trecho& t : trechos)
+    for (const Piece& t : trechos)
         linha.replace(t.posicao - 1, t.texto.size(), t.texto);
     return linha;
 }
 
-} // namespace boleto::cnab::teste
+} // namespace boleto::cnab::test

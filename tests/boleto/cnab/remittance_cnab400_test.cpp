@@ -1,4 +1,4 @@
-#include "amostras.h"
+#include "samples.h"
 
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/cnab/codec_cnab400_itau.h"
@@ -7,26 +7,26 @@
 
 #include <gmock/gmock.h>
 
-namespace boleto::cnab::teste {
+namespace boleto::cnab::test {
 namespace {
 
 using ::testing::Each;
 using ::testing::SizeIs;
 
-class RemessaCnab400 : public ::testing::Test {
+class RemittanceCnab400 : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registrarBancosECodecs(); }
+    static void SetUpTestSuite() { registerBanksAndCodecs(); }
 
-    static std::vector<std::string> gerarItau(TBolCobranca& cobranca, const char* banco = "341") {
+    static std::vector<std::string> writeItau(TBolCobranca& cobranca, const char* banco = "341") {
         std::vector<std::string> linhas{"resto de uma chamada anterior"};
         EXPECT_TRUE(CodecCnab400Itau(banco).GerarRemessa(cobranca, linhas));
         return linhas;
     }
 };
 
-TEST_F(RemessaCnab400, HeaderDetailsAndTrailerCarryTheirSequenceNumbers) {
-    TBolCobranca cobranca = loteExemplo("341", 3);
-    const auto linhas = gerarItau(cobranca);
+TEST_F(RemittanceCnab400, HeaderDetailsAndTrailerCarryTheirSequenceNumbers) {
+    TBolCobranca cobranca = sampleBatch("341", 3);
+    const auto linhas = writeItau(cobranca);
 
     ASSERT_THAT(linhas, SizeIs(5));
     EXPECT_THAT(linhas, Each(SizeIs(400)));
@@ -36,9 +36,9 @@ TEST_F(RemessaCnab400, HeaderDetailsAndTrailerCarryTheirSequenceNumbers) {
     EXPECT_EQ(linhas[4], std::string("9") + std::string(393, ' ') + "000005");
 }
 
-TEST_F(RemessaCnab400, Bank341HeaderPositions) {
-    TBolCobranca cobranca = loteExemplo("341", 1);
-    const std::string cabecalho = gerarItau(cobranca).front();
+TEST_F(RemittanceCnab400, Bank341HeaderPositions) {
+    TBolCobranca cobranca = sampleBatch("341", 1);
+    const std::string cabecalho = writeItau(cobranca).front();
 
     EXPECT_EQ(pos(cabecalho, 1, 26), "01REMESSA01COBRANCA       ");
     EXPECT_EQ(pos(cabecalho, 27, 12), "123400678901");
@@ -49,8 +49,8 @@ TEST_F(RemessaCnab400, Bank341HeaderPositions) {
     EXPECT_EQ(pos(cabecalho, 95, 6), "050325");
 }
 
-TEST_F(RemessaCnab400, Bank341DetailPositions) {
-    TBolCobranca cobranca = loteExemplo("341", 1);
+TEST_F(RemittanceCnab400, Bank341DetailPositions) {
+    TBolCobranca cobranca = sampleBatch("341", 1);
     TBolTitulo& t = cobranca.Titulos[0];
     t.NossoNumero = "023456789"; // nine characters, eight digits: the zero on the left is no digit lost
     t.Sacado.Nome = "Maria Aparecida dos Santos Oliveira Pereira"; // 43 characters
@@ -58,7 +58,7 @@ TEST_F(RemessaCnab400, Bank341DetailPositions) {
     t.AceiteDocumento = adSim;
     t.ValorMoraJuros = Currency::fromCents(50);
     t.ValorAbatimento = Currency::fromCents(1000);
-    const std::string d = gerarItau(cobranca)[1];
+    const std::string d = writeItau(cobranca)[1];
 
     EXPECT_EQ(pos(d, 1, 17), "10212345678000195");
     EXPECT_EQ(pos(d, 18, 12), "123400678901");
@@ -86,13 +86,13 @@ TEST_F(RemessaCnab400, Bank341DetailPositions) {
 
 // A number that does not fit its field, or a numeric field with letters, stops the remittance with a
 // message naming the field, the bank, the width and the title; nothing is cut.
-TEST_F(RemessaCnab400, NumbersThatDoNotFitTheirFieldAreRefused) {
-    struct Caso {
+TEST_F(RemittanceCnab400, NumbersThatDoNotFitTheirFieldAreRefused) {
+    struct Case {
         const char* banco;
         void (*ajuste)(TBolTitulo&);
         const char* mensagem;
     };
-    const Caso casos[] = {
+    const Case casos[] = {
         {"341", [](TBolTitulo& t) { t.NossoNumero = "123456789"; },
          "Nosso número \"123456789\" tem 9 dígitos: o banco 341 aceita até 8 - Nosso número: 123456789 / Seu "
          "número: SN2"},
@@ -109,63 +109,63 @@ TEST_F(RemessaCnab400, NumbersThatDoNotFitTheirFieldAreRefused) {
          "/ "
          "Seu número: SN2"},
     };
-    for (const Caso& caso : casos) {
-        TBolCobranca cobranca = loteExemplo(caso.banco, 2);
+    for (const Case& caso : casos) {
+        TBolCobranca cobranca = sampleBatch(caso.banco, 2);
         caso.ajuste(cobranca.Titulos[1]);
         if (std::string_view(caso.banco) == "104")
             cobranca.LayoutArquivo = laCNAB400;
         std::vector<std::string> linhas;
         try {
-            BancoRegistry::criar(BancoRegistry::nomeClasse(caso.banco))->GerarRemessa(cobranca, linhas);
+            BankRegistry::create(BankRegistry::className(caso.banco))->GerarRemessa(cobranca, linhas);
             ADD_FAILURE() << "no error: " << caso.mensagem;
-        } catch (const Erro& erro) {
+        } catch (const Error& erro) {
             EXPECT_STREQ(erro.what(), caso.mensagem);
         }
     }
 }
 
-TEST_F(RemessaCnab400, ShortCepAndStateArePaddedTheirOwnWay) {
-    TBolCobranca cobranca = loteExemplo("341", 1);
+TEST_F(RemittanceCnab400, ShortCepAndStateArePaddedTheirOwnWay) {
+    TBolCobranca cobranca = sampleBatch("341", 1);
     cobranca.Titulos[0].Sacado.Endereco.CEP = "0131";
     cobranca.Titulos[0].Sacado.Endereco.Estado = "P";
-    const std::string d = gerarItau(cobranca)[1];
+    const std::string d = writeItau(cobranca)[1];
     EXPECT_EQ(pos(d, 327, 8), "01310000");
     EXPECT_EQ(pos(d, 350, 2), " P");
 }
 
-TEST_F(RemessaCnab400, Bank341OccurrenceAndDocumentKindCodes) {
+TEST_F(RemittanceCnab400, Bank341OccurrenceAndDocumentKindCodes) {
     const std::pair<TTipoOcorrencia, const char*> ocorrencias[] = {{toRemessaBaixar, "02"},
                                                                    {toRemessaAlterarNumeroControle, "08"},
                                                                    {toRemessaCancelarInstrucaoProtesto, "18"},
                                                                    {toRemessaDispensarJuros, "47"}};
     for (const auto& [ocorrencia, codigo] : ocorrencias) {
-        TBolCobranca cobranca = loteExemplo("341", 1);
+        TBolCobranca cobranca = sampleBatch("341", 1);
         cobranca.Titulos[0].TipoOcorrencia = ocorrencia;
-        EXPECT_EQ(pos(gerarItau(cobranca)[1], 109, 2), codigo);
+        EXPECT_EQ(pos(writeItau(cobranca)[1], 109, 2), codigo);
     }
     const std::pair<TEspecieDocumento, const char*> especies[] = {
         {edRecibo, "05"}, {edNotaDebito, "13"}, {edCheque, "99"}, {edWarrant, "99"}};
     for (const auto& [especie, codigo] : especies) {
-        TBolCobranca cobranca = loteExemplo("341", 1);
+        TBolCobranca cobranca = sampleBatch("341", 1);
         cobranca.Titulos[0].EspecieDocumento = especie;
-        EXPECT_EQ(pos(gerarItau(cobranca)[1], 148, 2), codigo);
+        EXPECT_EQ(pos(writeItau(cobranca)[1], 148, 2), codigo);
     }
 }
 
-TEST_F(RemessaCnab400, Bank653WritesItsOwnCodeAndName) {
-    TBolCobranca cobranca = loteExemplo("653", 1);
-    const auto linhas = gerarItau(cobranca, "653");
+TEST_F(RemittanceCnab400, Bank653WritesItsOwnCodeAndName) {
+    TBolCobranca cobranca = sampleBatch("653", 1);
+    const auto linhas = writeItau(cobranca, "653");
     EXPECT_EQ(pos(linhas[0], 77, 18), "653BANCO INDUSVAL ");
     EXPECT_EQ(pos(linhas[1], 140, 3), "653");
 }
 
-TEST_F(RemessaCnab400, RefusalsNameTheBankOrTheTitle) {
-    struct Caso {
+TEST_F(RemittanceCnab400, RefusalsNameTheBankOrTheTitle) {
+    struct Case {
         const char* nome;
         void (*preparar)(TBolCobranca&);
         const char* mensagem;
     };
-    const Caso casos[] = {
+    const Case casos[] = {
         {"other bank", [](TBolCobranca& c) { c.Titulos[1].Cedente.ContaBancaria.Banco.SetCodigo("237"); },
          "Titulo não pertence ao banco 341 - Banco Itaú S.A."},
         {"occurrence", [](TBolCobranca& c) { c.Titulos[1].TipoOcorrencia = toRemessaConcederDesconto; },
@@ -178,34 +178,34 @@ TEST_F(RemessaCnab400, RefusalsNameTheBankOrTheTitle) {
         {"empty batch", [](TBolCobranca& c) { c.Titulos.clear(); },
          "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"},
     };
-    for (const Caso& caso : casos) {
+    for (const Case& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        TBolCobranca cobranca = loteExemplo("341", 2);
+        TBolCobranca cobranca = sampleBatch("341", 2);
         caso.preparar(cobranca);
         std::vector<std::string> linhas;
         try {
             CodecCnab400Itau("341").GerarRemessa(cobranca, linhas);
             ADD_FAILURE() << "no error";
-        } catch (const Erro& erro) {
+        } catch (const Error& erro) {
             EXPECT_STREQ(erro.what(), caso.mensagem);
         }
     }
 }
 
-TEST_F(RemessaCnab400, LargestAmountThatFitsIsWritten) {
-    TBolCobranca cobranca = loteExemplo("341", 1);
+TEST_F(RemittanceCnab400, LargestAmountThatFitsIsWritten) {
+    TBolCobranca cobranca = sampleBatch("341", 1);
     cobranca.Titulos[0].ValorDocumento = Currency::fromCents(9'999'999'999'999);
-    EXPECT_EQ(pos(gerarItau(cobranca)[1], 127, 13), "9999999999999");
+    EXPECT_EQ(pos(writeItau(cobranca)[1], 127, 13), "9999999999999");
 }
 
-TEST_F(RemessaCnab400, Bank104HeaderAndDetailPositions) {
-    TBolCobranca cobranca = loteExemplo("104", 2);
+TEST_F(RemittanceCnab400, Bank104HeaderAndDetailPositions) {
+    TBolCobranca cobranca = sampleBatch("104", 2);
     TBolTitulo& t = cobranca.Titulos[1];
     t.Carteira = "14";
     t.Instrucoes = {"Não receber após", "o vencimento"};
     t.TipoOcorrencia = toRemessaBaixar; // the bank 104 CNAB 400 detail always sends "01"
     std::vector<std::string> linhas;
-    ASSERT_TRUE(gerarRemessaCaixa400(cobranca, linhas));
+    ASSERT_TRUE(writeCaixaRemittance400(cobranca, linhas));
 
     ASSERT_THAT(linhas, SizeIs(4));
     EXPECT_THAT(linhas, Each(SizeIs(400)));
@@ -229,21 +229,21 @@ TEST_F(RemessaCnab400, Bank104HeaderAndDetailPositions) {
     EXPECT_EQ(pos(linhas[3], 395, 6), "000004");
 }
 
-TEST_F(RemessaCnab400, Bank104RefusesTitlesOfAnotherBank) {
-    TBolCobranca cobranca = loteExemplo("104", 1);
+TEST_F(RemittanceCnab400, Bank104RefusesTitlesOfAnotherBank) {
+    TBolCobranca cobranca = sampleBatch("104", 1);
     cobranca.Titulos[0].Cedente.ContaBancaria.Banco.SetCodigo("341");
     std::vector<std::string> linhas;
     EXPECT_THROW(
         {
             try {
-                gerarRemessaCaixa400(cobranca, linhas);
-            } catch (const Erro& erro) {
+                writeCaixaRemittance400(cobranca, linhas);
+            } catch (const Error& erro) {
                 EXPECT_STREQ(erro.what(), "Titulo não pertence ao banco 104 - Caixa Econ. Federal");
                 throw;
             }
         },
-        Erro);
+        Error);
 }
 
 } // namespace
-} // namespace boleto::cnab::teste
+} // namespace boleto::cnab::test

@@ -1,4 +1,4 @@
-#include "amostras.h"
+#include "samples.h"
 
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/engine/check_digits.h"
@@ -6,35 +6,35 @@
 
 #include <gmock/gmock.h>
 
-namespace boleto::cnab::teste {
+namespace boleto::cnab::test {
 namespace {
 
 using ::testing::Each;
 using ::testing::SizeIs;
 
-class RemessaCnab240 : public ::testing::Test {
+class RemittanceCnab240 : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registrarBancosECodecs(); }
+    static void SetUpTestSuite() { registerBanksAndCodecs(); }
 
-    static std::vector<std::string> gerar(const TBolCobranca& cobranca) {
+    static std::vector<std::string> write(const TBolCobranca& cobranca) {
         std::vector<std::string> linhas;
-        EXPECT_TRUE(gerarRemessaCaixa240(cobranca, linhas));
+        EXPECT_TRUE(writeCaixaRemittance240(cobranca, linhas));
         return linhas;
     }
 
-    static std::string mensagemDe(const TBolCobranca& cobranca) {
+    static std::string messageOf(const TBolCobranca& cobranca) {
         std::vector<std::string> linhas;
         try {
-            gerarRemessaCaixa240(cobranca, linhas);
-        } catch (const Erro& erro) {
+            writeCaixaRemittance240(cobranca, linhas);
+        } catch (const Error& erro) {
             return erro.what();
         }
         return "no error";
     }
 };
 
-TEST_F(RemessaCnab240, ThreeTitlesMakeTenRecordsAndTheTrailersCountThem) {
-    const auto linhas = gerar(loteExemplo("104", 3));
+TEST_F(RemittanceCnab240, ThreeTitlesMakeTenRecordsAndTheTrailersCountThem) {
+    const auto linhas = write(sampleBatch("104", 3));
 
     ASSERT_THAT(linhas, SizeIs(10));
     EXPECT_THAT(linhas, Each(SizeIs(240)));
@@ -54,13 +54,13 @@ TEST_F(RemessaCnab240, ThreeTitlesMakeTenRecordsAndTheTrailersCountThem) {
                                          "000010");
 }
 
-TEST_F(RemessaCnab240, FileAndLotHeaders) {
-    TBolCobranca cobranca = loteExemplo("104", 1);
+TEST_F(RemittanceCnab240, FileAndLotHeaders) {
+    TBolCobranca cobranca = sampleBatch("104", 1);
     cobranca.TipoMovimento = tmRemessaTeste;
-    const auto linhas = gerar(cobranca);
-    const std::string digito = std::to_string(modulo11("01234"
-                                                       "000000067890",
-                                                       9));
+    const auto linhas = write(cobranca);
+    const std::string digito = std::to_string(mod11("01234"
+                                                    "000000067890",
+                                                    9));
 
     const std::string& arquivo = linhas[0];
     EXPECT_EQ(pos(arquivo, 1, 8), "10400000");
@@ -101,15 +101,15 @@ TEST_F(RemessaCnab240, FileAndLotHeaders) {
                                   "05032025");
 }
 
-TEST_F(RemessaCnab240, SegmentPAndQPositions) {
-    TBolCobranca cobranca = loteExemplo("104", 1);
+TEST_F(RemittanceCnab240, SegmentPAndQPositions) {
+    TBolCobranca cobranca = sampleBatch("104", 1);
     TBolTitulo& t = cobranca.Titulos[0];
     t.EmissaoBoleto = ebBancoReemite;
     t.Sacado.Endereco.Complemento = "";
     t.ValorMoraJuros = Currency::fromCents(123);
     t.DataMoraJuros = DateTime::fromDate(2025, 4, 1);
     t.ValorIOF = Currency::fromCents(7);
-    const auto linhas = gerar(cobranca);
+    const auto linhas = write(cobranca);
 
     const std::string& p = linhas[2];
     EXPECT_EQ(pos(p, 16, 2), "01");
@@ -143,14 +143,14 @@ TEST_F(RemessaCnab240, SegmentPAndQPositions) {
                                "0");
 }
 
-TEST_F(RemessaCnab240, InterestDiscountProtestAndWriteOffBlocks) {
-    TBolCobranca cobranca = loteExemplo("104", 1);
+TEST_F(RemittanceCnab240, InterestDiscountProtestAndWriteOffBlocks) {
+    TBolCobranca cobranca = sampleBatch("104", 1);
     TBolTitulo& t = cobranca.Titulos[0];
     t.ValorDesconto = Currency::fromCents(250);
     t.DataDesconto = DateTime::fromDate(2025, 3, 20);
     t.DataProtesto = DateTime::fromDate(2025, 4, 15); // 15 days after the due date
     t.DataBaixa = DateTime::fromDate(2025, 10, 27);   // 210 days after the due date
-    const std::string p = gerar(cobranca)[2];
+    const std::string p = write(cobranca)[2];
 
     EXPECT_EQ(pos(p, 118, 24), "4" + std::string(23, '0'));
     EXPECT_EQ(pos(p, 142, 24), "1"
@@ -160,53 +160,53 @@ TEST_F(RemessaCnab240, InterestDiscountProtestAndWriteOffBlocks) {
                               "1210");
 }
 
-TEST_F(RemessaCnab240, DaysThatDoNotFitTheirFieldAreRefusedNotCut) {
-    TBolCobranca cobranca = loteExemplo("104", 1);
+TEST_F(RemittanceCnab240, DaysThatDoNotFitTheirFieldAreRefusedNotCut) {
+    TBolCobranca cobranca = sampleBatch("104", 1);
     cobranca.Titulos[0].DataProtesto = DateTime::fromDate(2025, 8, 28); // 150 days after the due date
-    EXPECT_EQ(mensagemDe(cobranca),
+    EXPECT_EQ(messageOf(cobranca),
               "Prazo de protesto de 150 dias após o vencimento excede o campo do arquivo remessa"
               " - Nosso número: 10001 / Seu número: SN1");
 }
 
-TEST_F(RemessaCnab240, MovementAndDocumentKindCodes) {
+TEST_F(RemittanceCnab240, MovementAndDocumentKindCodes) {
     const std::pair<TTipoOcorrencia, const char*> movimentos[] = {{toRemessaConcederDesconto, "07"},
                                                                   {toRemessaCancelarInstrucaoProtesto, "10"},
                                                                   {toRemessaDispensarJuros, "31"},
                                                                   {toRemessaAlterarNomeEnderecoSacado, "31"}};
     for (const auto& [ocorrencia, codigo] : movimentos) {
-        TBolCobranca cobranca = loteExemplo("104", 1);
+        TBolCobranca cobranca = sampleBatch("104", 1);
         cobranca.Titulos[0].TipoOcorrencia = ocorrencia;
-        const auto linhas = gerar(cobranca);
+        const auto linhas = write(cobranca);
         EXPECT_EQ(pos(linhas[2], 16, 2), codigo);
         EXPECT_EQ(pos(linhas[3], 16, 2), codigo);
     }
     const std::pair<TEspecieDocumento, const char*> especies[] = {
         {edApoliceSeguro, "20"}, {edContrato, "99"}, {edParcelaConsorcio, "22"}, {edAluguel, "99"}};
     for (const auto& [especie, codigo] : especies) {
-        TBolCobranca cobranca = loteExemplo("104", 1);
+        TBolCobranca cobranca = sampleBatch("104", 1);
         cobranca.Titulos[0].EspecieDocumento = especie;
-        EXPECT_EQ(pos(gerar(cobranca)[2], 107, 2), codigo);
+        EXPECT_EQ(pos(write(cobranca)[2], 107, 2), codigo);
     }
 }
 
-TEST_F(RemessaCnab240, Refusals) {
+TEST_F(RemittanceCnab240, Refusals) {
     TBolCobranca vazio;
-    EXPECT_EQ(mensagemDe(vazio), "Não há títulos para gerar remessa");
+    EXPECT_EQ(messageOf(vazio), "Não há títulos para gerar remessa");
 
-    TBolCobranca outroBanco = loteExemplo("104", 2);
+    TBolCobranca outroBanco = sampleBatch("104", 2);
     outroBanco.Titulos[1].Cedente.ContaBancaria.Banco.SetCodigo("341");
-    EXPECT_EQ(mensagemDe(outroBanco),
+    EXPECT_EQ(messageOf(outroBanco),
               "O título (Nosso Número: 10002) não pertence ao banco 104 (Caixa Econ. Federal)");
 
-    TBolCobranca ocorrencia = loteExemplo("104", 1);
+    TBolCobranca ocorrencia = sampleBatch("104", 1);
     ocorrencia.Titulos[0].TipoOcorrencia = toRemessaAlterarNumeroControle;
-    EXPECT_EQ(mensagemDe(ocorrencia),
+    EXPECT_EQ(messageOf(ocorrencia),
               "Ocorrência inválida em remessa - Nosso número: 10001 / Seu número: SN1");
 }
 
-TEST_F(RemessaCnab240, CodecWritesByTheBatchLayout) {
+TEST_F(RemittanceCnab240, CodecWritesByTheBatchLayout) {
     CodecCaixa codec;
-    TBolCobranca cobranca = loteExemplo("104", 1);
+    TBolCobranca cobranca = sampleBatch("104", 1);
     std::vector<std::string> linhas;
 
     cobranca.LayoutArquivo = laCNAB400;
@@ -219,4 +219,4 @@ TEST_F(RemessaCnab240, CodecWritesByTheBatchLayout) {
 }
 
 } // namespace
-} // namespace boleto::cnab::teste
+} // namespace boleto::cnab::test

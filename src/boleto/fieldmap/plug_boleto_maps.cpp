@@ -1,4 +1,4 @@
-#include "boleto/fieldmap/mapas_plugboleto.h"
+#include "boleto/fieldmap/plug_boleto_maps.h"
 
 #include <array>
 #include <span>
@@ -9,15 +9,15 @@ namespace {
 
 using enum TJSONTipoCampo;
 
-struct Linha {
+struct MapRow {
     const char* chave;
     const char* coluna;
     TJSONTipoCampo tipo;
-    const char* campoApi;
+    const char* apiField;
 };
 
 // Title map: the key is the dataset column; an empty key marks a field no column feeds yet.
-constexpr Linha camposTitulo[] = {
+constexpr MapRow kTitleRows[] = {
     {"LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", tpString, "TituloLocalPagamento"},
     {"CONTA_CORRENTE_DEFAULT", "CONTA_CORRENTE_DEFAULT", tpString, "CedenteContaNumero"},
     {"DIGITO_CONTA_CORRENTE_DEFAULT", "DIGITO_CONTA_CORRENTE_DEFAULT", tpString, "CedenteContaNumeroDV"},
@@ -79,13 +79,13 @@ constexpr Linha camposTitulo[] = {
     {"hibrido", "hibrido", tpBoolean, "hibrido"},
 };
 
-constexpr Linha camposImpressao[] = {
+constexpr MapRow kPrintingRows[] = {
     {"TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", tpInteger, "TipoImpressao"},
 };
 
 // Beneficiary, account and agreement maps: keyed by the service's field name; no dataset column
 // feeds them yet.
-constexpr Linha camposCedente[] = {
+constexpr MapRow kBeneficiaryRows[] = {
     {"CedenteRazaoSocial", "", tpString, "CedenteRazaoSocial"},
     {"CedenteNomeFantasia", "", tpString, "CedenteNomeFantasia"},
     {"CedenteCPFCNPJ", "", tpString, "CedenteCPFCNPJ"},
@@ -99,7 +99,7 @@ constexpr Linha camposCedente[] = {
     {"CedenteEmail", "", tpString, "CedenteEmail"},
 };
 
-constexpr Linha camposContaConvenio[] = {
+constexpr MapRow kAgreementAccountRows[] = {
     {"ContaCodigoBanco", "", tpString, "ContaCodigoBanco"},
     {"ContaAgencia", "", tpString, "ContaAgencia"},
     {"ContaAgenciaDV", "", tpString, "ContaAgenciaDV"},
@@ -127,39 +127,38 @@ constexpr Linha camposContaConvenio[] = {
     {"ConvenioNossoNumeroBanco", "", tpBoolean, "ConvenioNossoNumeroBanco"},
 };
 
-constexpr std::size_t quantidadeSlots = 5;
+constexpr std::size_t kSlotCount = 5;
 
-std::array<std::unique_ptr<MapaCampos>, quantidadeSlots> slots;
+std::array<std::unique_ptr<FieldMap>, kSlotCount> slots;
 
-std::unique_ptr<MapaCampos> montarMapa(std::span<const Linha> linhas) {
-    auto mapa = std::make_unique<MapaCampos>();
-    for (const Linha& linha : linhas)
-        mapa->adicionar(linha.chave,
-                        std::make_unique<TDeDadosParaJSON>(linha.coluna, linha.campoApi, linha.tipo));
+std::unique_ptr<FieldMap> buildMap(std::span<const MapRow> linhas) {
+    auto mapa = std::make_unique<FieldMap>();
+    for (const MapRow& linha : linhas)
+        mapa->add(linha.chave, std::make_unique<TDeDadosParaJSON>(linha.coluna, linha.apiField, linha.tipo));
     return mapa;
 }
 
-std::size_t indice(SlotMapa slot) {
+std::size_t slotIndex(MapSlot slot) {
     return static_cast<std::size_t>(slot);
 }
 
 } // namespace
 
-void iniciarMapasPlugBoleto() {
-    slots[indice(SlotMapa::Titulo)] = montarMapa(camposTitulo);
-    slots[indice(SlotMapa::Impressao)] = montarMapa(camposImpressao);
-    slots[indice(SlotMapa::Cedente)] = montarMapa(camposCedente);
-    slots[indice(SlotMapa::ContaConvenio)] = montarMapa(camposContaConvenio);
-    slots[indice(SlotMapa::Reservado)] = std::make_unique<MapaCampos>();
+void buildPlugBoletoMaps() {
+    slots[slotIndex(MapSlot::Title)] = buildMap(kTitleRows);
+    slots[slotIndex(MapSlot::Printing)] = buildMap(kPrintingRows);
+    slots[slotIndex(MapSlot::Beneficiary)] = buildMap(kBeneficiaryRows);
+    slots[slotIndex(MapSlot::AgreementAccount)] = buildMap(kAgreementAccountRows);
+    slots[slotIndex(MapSlot::Reserved)] = std::make_unique<FieldMap>();
 }
 
-void finalizarMapasPlugBoleto() {
+void freePlugBoletoMaps() {
     for (auto& slot : slots)
         slot.reset();
 }
 
-MapaCampos* mapaPlugBoleto(SlotMapa slot) {
-    return slots.at(indice(slot)).get();
+FieldMap* plugBoletoMap(MapSlot slot) {
+    return slots.at(slotIndex(slot)).get();
 }
 
 } // namespace boleto::fieldmap

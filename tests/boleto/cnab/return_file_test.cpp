@@ -1,4 +1,4 @@
-#include "amostras.h"
+#include "samples.h"
 
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/cnab/codec_cnab400_itau.h"
@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace boleto::cnab::teste {
+namespace boleto::cnab::test {
 namespace {
 
 using ::testing::SizeIs;
@@ -17,86 +17,86 @@ std::string zeros(std::size_t n) {
     return std::string(n, '0');
 }
 
-std::string cabecalho400(const char* banco, const char* data = "050325", const char* numero = "00042") {
-    return registro(400, {{1, "02RETORNO01COBRANCA"},
-                          {47, "Empresa Retorno"},
-                          {77, banco},
-                          {95, data},
-                          {109, numero},
-                          {390, numero}});
+std::string header400(const char* banco, const char* data = "050325", const char* numero = "00042") {
+    return recordWith(400, {{1, "02RETORNO01COBRANCA"},
+                            {47, "Empresa Retorno"},
+                            {77, banco},
+                            {95, data},
+                            {109, numero},
+                            {390, numero}});
 }
 
 // A bank 341 return detail with every amount and date zero, then the given texts.
-std::string detalhe341(std::initializer_list<Trecho> trechos) {
-    std::string linha = registro(400, {{1, "1"},
-                                       {2, "02"},
-                                       {4, "12345678000195"},
-                                       {18, "1234"},
-                                       {24, "67890"},
-                                       {29, "1"},
-                                       {38, "SN1"},
-                                       {63, "00010001"},
-                                       {83, "109"},
-                                       {109, "06"},
-                                       {153, zeros(13)},
-                                       {176, zeros(13)},
-                                       {215, zeros(13 * 3)},
-                                       {267, zeros(26)},
-                                       {296, zeros(6)},
-                                       {325, "Jose da Silva"}});
-    for (const Trecho& t : trechos)
+std::string detail341(std::initializer_list<Piece> trechos) {
+    std::string linha = recordWith(400, {{1, "1"},
+                                         {2, "02"},
+                                         {4, "12345678000195"},
+                                         {18, "1234"},
+                                         {24, "67890"},
+                                         {29, "1"},
+                                         {38, "SN1"},
+                                         {63, "00010001"},
+                                         {83, "109"},
+                                         {109, "06"},
+                                         {153, zeros(13)},
+                                         {176, zeros(13)},
+                                         {215, zeros(13 * 3)},
+                                         {267, zeros(26)},
+                                         {296, zeros(6)},
+                                         {325, "Jose da Silva"}});
+    for (const Piece& t : trechos)
         linha.replace(t.posicao - 1, t.texto.size(), t.texto);
     return linha;
 }
 
-std::string detalhe104(std::initializer_list<Trecho> trechos) {
-    std::string linha = registro(400, {{1, "1"},
-                                       {2, "01"},
-                                       {4, "00012345678909"},
-                                       {18, "1234"},
-                                       {22, "00000067890"},
-                                       {33, "1"},
-                                       {38, "SN7"},
-                                       {63, "0000010007"},
-                                       {80, "001"},
-                                       {107, "14"},
-                                       {153, zeros(13)},
-                                       {176, zeros(13)},
-                                       {215, zeros(13 * 3)},
-                                       {267, zeros(26)},
-                                       {294, zeros(6)},
-                                       {325, "Maria"}});
-    for (const Trecho& t : trechos)
+std::string detail104(std::initializer_list<Piece> trechos) {
+    std::string linha = recordWith(400, {{1, "1"},
+                                         {2, "01"},
+                                         {4, "00012345678909"},
+                                         {18, "1234"},
+                                         {22, "00000067890"},
+                                         {33, "1"},
+                                         {38, "SN7"},
+                                         {63, "0000010007"},
+                                         {80, "001"},
+                                         {107, "14"},
+                                         {153, zeros(13)},
+                                         {176, zeros(13)},
+                                         {215, zeros(13 * 3)},
+                                         {267, zeros(26)},
+                                         {294, zeros(6)},
+                                         {325, "Maria"}});
+    for (const Piece& t : trechos)
         linha.replace(t.posicao - 1, t.texto.size(), t.texto);
     return linha;
 }
 
-const std::string trailer400 = registro(400, {{1, "9"}});
+const std::string kTrailer400 = recordWith(400, {{1, "9"}});
 
-template <class Funcao> ErroArquivo erroDe(Funcao&& funcao) {
+template <class Funcao> FileError errorOf(Funcao&& funcao) {
     try {
         funcao();
-    } catch (const ErroArquivo& erro) {
+    } catch (const FileError& erro) {
         return erro;
     }
-    return ErroArquivo("no error", 0);
+    return FileError("no error", 0);
 }
 
-class Retorno : public ::testing::Test {
+class ReturnFile : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registrarBancosECodecs(); }
+    static void SetUpTestSuite() { registerBanksAndCodecs(); }
 
     TBolCobranca cobranca;
 
-    void lerItau(const std::vector<std::string>& linhas) {
+    void readItau(const std::vector<std::string>& linhas) {
         CodecCnab400Itau("341").LerRetorno(cobranca, linhas);
     }
 };
 
-TEST_F(Retorno, Bank341HeaderAndDetailFields) {
+TEST_F(ReturnFile, Bank341HeaderAndDetailFields) {
     cobranca.NumeroArquivo = 0;
-    lerItau({cabecalho400("341"),
-             detalhe341({{109, "06"},
+    readItau({header400("341"),
+              detail341({{109, "06"},
                          {153, "0000000123456"},
                          {174, "13"},
                          {176, "0000000000250"},
@@ -106,7 +106,7 @@ TEST_F(Retorno, Bank341HeaderAndDetailFields) {
                          {267, "0000000000004"
                                " 000000000005"},
                          {296, "010425"}}),
-             trailer400});
+              kTrailer400});
 
     EXPECT_EQ(cobranca.NumeroArquivo, 42);
     EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(2025, 3, 5));
@@ -137,14 +137,14 @@ TEST_F(Retorno, Bank341HeaderAndDetailFields) {
     EXPECT_EQ(t.Sacado.TipoInscricao, tiOutro);
 }
 
-TEST_F(Retorno, TwoDigitYearsAbove69AreTheTwentiethCentury) {
-    lerItau({cabecalho400("341", "150370"), trailer400});
+TEST_F(ReturnFile, TwoDigitYearsAbove69AreTheTwentiethCentury) {
+    readItau({header400("341", "150370"), kTrailer400});
     EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(1970, 3, 15));
-    lerItau({cabecalho400("341", "150369"), trailer400});
+    readItau({header400("341", "150369"), kTrailer400});
     EXPECT_EQ(cobranca.DataArquivo, DateTime::fromDate(2069, 3, 15));
 }
 
-TEST_F(Retorno, Bank341OccurrenceAndDocumentKindCodes) {
+TEST_F(ReturnFile, Bank341OccurrenceAndDocumentKindCodes) {
     const std::pair<const char*, TTipoOcorrencia> ocorrencias[] = {
         {"02", toRetornoRegistroConfirmado}, {"17", toRetornoComandoRecusado},
         {"08", toRetornoLiquidado},          {"30", toRetornoDebitoTarifas},
@@ -153,18 +153,18 @@ TEST_F(Retorno, Bank341OccurrenceAndDocumentKindCodes) {
     const std::pair<const char*, TEspecieDocumento> especies[] = {
         {"  ", edOutros}, {"01", edDuplicataMercantil}, {"09", edLetraCambio}, {"77", edOutros}};
     for (const auto& [codigo, ocorrencia] : ocorrencias) {
-        lerItau({cabecalho400("341"), detalhe341({{109, codigo}}), trailer400});
+        readItau({header400("341"), detail341({{109, codigo}}), kTrailer400});
         EXPECT_EQ(cobranca.Titulos.at(0).TipoOcorrencia, ocorrencia) << codigo;
     }
     for (const auto& [codigo, especie] : especies) {
-        lerItau({cabecalho400("341"), detalhe341({{174, codigo}}), trailer400});
+        readItau({header400("341"), detail341({{174, codigo}}), kTrailer400});
         EXPECT_EQ(cobranca.Titulos.at(0).EspecieDocumento, especie) << codigo;
     }
 }
 
-TEST_F(Retorno, OnlyDetailRecordsBetweenTheHeaderAndTheTrailerMakeTitles) {
-    lerItau({cabecalho400("341"), detalhe341({{38, "A  "}}), registro(400, {{1, "4"}}),
-             detalhe341({{38, "B  "}}), trailer400, "", "   "});
+TEST_F(ReturnFile, OnlyDetailRecordsBetweenTheHeaderAndTheTrailerMakeTitles) {
+    readItau({header400("341"), detail341({{38, "A  "}}), recordWith(400, {{1, "4"}}),
+              detail341({{38, "B  "}}), kTrailer400, "", "   "});
     ASSERT_THAT(cobranca.Titulos, SizeIs(2));
     EXPECT_EQ(cobranca.Titulos[0].SeuNumero, "A");
     EXPECT_EQ(cobranca.Titulos[1].SeuNumero, "B");
@@ -172,20 +172,20 @@ TEST_F(Retorno, OnlyDetailRecordsBetweenTheHeaderAndTheTrailerMakeTitles) {
 
 // A return cut short loses no title silently: every detail is read, and the reading fails at the line the
 // file ends at. A trailer's record count, when filled, must match the file.
-TEST_F(Retorno, ACnab400ReturnWithoutItsTrailerIsRefusedAtItsLastLineWithItsTitlesKept) {
-    using Leitor = std::function<void(TBolCobranca&, const std::vector<std::string>&)>;
-    const std::pair<const char*, Leitor> leitores[] = {
+TEST_F(ReturnFile, ACnab400ReturnWithoutItsTrailerIsRefusedAtItsLastLineWithItsTitlesKept) {
+    using Reader = std::function<void(TBolCobranca&, const std::vector<std::string>&)>;
+    const std::pair<const char*, Reader> leitores[] = {
         {"341", [](TBolCobranca& c, const auto& l) { CodecCnab400Itau("341").LerRetorno(c, l); }},
-        {"104", [](TBolCobranca& c, const auto& l) { lerRetornoCaixa400(c, l); }},
+        {"104", [](TBolCobranca& c, const auto& l) { readCaixaReturn400(c, l); }},
     };
     // Named fields rather than a structured binding: Clang 14 does not let lambdas capture bindings.
     for (const auto& leitor : leitores) {
         const char* banco = leitor.first;
-        const Leitor& ler = leitor.second;
+        const Reader& ler = leitor.second;
         SCOPED_TRACE(banco);
-        const auto detalhe = std::string_view(banco) == "341" ? detalhe341 : detalhe104;
-        const ErroArquivo semTrailer = erroDe([&] {
-            ler(cobranca, {cabecalho400(banco), detalhe({{38, "A  "}}), detalhe({{38, "B  "}})});
+        const auto detalhe = std::string_view(banco) == "341" ? detail341 : detail104;
+        const FileError semTrailer = errorOf([&] {
+            ler(cobranca, {header400(banco), detalhe({{38, "A  "}}), detalhe({{38, "B  "}})});
         });
         EXPECT_EQ(semTrailer.linha(), 3);
         EXPECT_STREQ(semTrailer.what(),
@@ -194,73 +194,73 @@ TEST_F(Retorno, ACnab400ReturnWithoutItsTrailerIsRefusedAtItsLastLineWithItsTitl
         ASSERT_THAT(cobranca.Titulos, SizeIs(2));
         EXPECT_EQ(cobranca.Titulos[1].SeuNumero, "B");
 
-        const ErroArquivo contagem = erroDe([&] {
-            ler(cobranca, {cabecalho400(banco), detalhe({}), registro(400, {{1, "9"}, {395, "000004"}})});
+        const FileError contagem = errorOf([&] {
+            ler(cobranca, {header400(banco), detalhe({}), recordWith(400, {{1, "9"}, {395, "000004"}})});
         });
         EXPECT_EQ(contagem.linha(), 3);
         EXPECT_STREQ(contagem.what(), "O trailer informa \"000004\" como número de registros (posições 395 a "
                                       "400); o arquivo tem 3");
-        ler(cobranca, {cabecalho400(banco), detalhe({}), registro(400, {{1, "9"}, {395, "000003"}})});
+        ler(cobranca, {header400(banco), detalhe({}), recordWith(400, {{1, "9"}, {395, "000003"}})});
         EXPECT_THAT(cobranca.Titulos, SizeIs(1));
     }
 }
 
 // Room for the titles is made by the detail records a return holds, not by its lines.
-TEST_F(Retorno, RoomIsMadeForTheDetailRecordsOnly) {
-    std::vector<std::string> linhas(2000, registro(400, {{1, "4"}}));
-    linhas.front() = cabecalho400("341");
-    linhas[1] = detalhe341({});
-    linhas.back() = trailer400;
-    lerItau(linhas);
+TEST_F(ReturnFile, RoomIsMadeForTheDetailRecordsOnly) {
+    std::vector<std::string> linhas(2000, recordWith(400, {{1, "4"}}));
+    linhas.front() = header400("341");
+    linhas[1] = detail341({});
+    linhas.back() = kTrailer400;
+    readItau(linhas);
     EXPECT_THAT(cobranca.Titulos, SizeIs(1));
     EXPECT_LT(cobranca.Titulos.capacity(), 10u);
 }
 
-TEST_F(Retorno, Bank341RefusesForeignFiles) {
+TEST_F(ReturnFile, Bank341RefusesForeignFiles) {
     cobranca.NomeArquivo = "retorno.ret";
-    EXPECT_STREQ(erroDe([&] {
-                     lerItau({registro(400, {{1, "01REMESSA01COBRANCA"}}), trailer400});
+    EXPECT_STREQ(errorOf([&] {
+                     readItau({recordWith(400, {{1, "01REMESSA01COBRANCA"}}), kTrailer400});
                  }).what(),
                  "retorno.ret não é um arquivo de retorno de cobrança");
-    EXPECT_STREQ(erroDe([&] {
-                     lerItau({cabecalho400("237"), trailer400});
+    EXPECT_STREQ(errorOf([&] {
+                     readItau({header400("237"), kTrailer400});
                  }).what(),
                  "Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A.");
-    EXPECT_THROW(lerItau({}), Erro);
+    EXPECT_THROW(readItau({}), Error);
 }
 
-TEST_F(Retorno, ABadRecordStopsTheReadingAtItsLineAndKeepsTheTitlesBeforeIt) {
-    const std::vector<std::string> comLetras = {cabecalho400("341"), detalhe341({}),
-                                                detalhe341({{153, "00000001234X6"}}), trailer400};
-    const ErroArquivo letras = erroDe([&] { lerItau(comLetras); });
+TEST_F(ReturnFile, ABadRecordStopsTheReadingAtItsLineAndKeepsTheTitlesBeforeIt) {
+    const std::vector<std::string> comLetras = {header400("341"), detail341({}),
+                                                detail341({{153, "00000001234X6"}}), kTrailer400};
+    const FileError letras = errorOf([&] { readItau(comLetras); });
     EXPECT_EQ(letras.linha(), 3);
     EXPECT_STREQ(letras.what(), "\"00000001234X6\" não é um valor válido na linha 3, posições 153 a 165");
     EXPECT_THAT(cobranca.Titulos, SizeIs(1));
 
-    const std::vector<std::string> truncado = {cabecalho400("341"), detalhe341({}),
-                                               detalhe341({}).substr(0, 300), trailer400};
-    const ErroArquivo curto = erroDe([&] { lerItau(truncado); });
+    const std::vector<std::string> truncado = {header400("341"), detail341({}), detail341({}).substr(0, 300),
+                                               kTrailer400};
+    const FileError curto = errorOf([&] { readItau(truncado); });
     EXPECT_EQ(curto.linha(), 3);
     EXPECT_STREQ(curto.what(), "O registro da linha 3 tem 300 caracteres; o layout pede 400");
     EXPECT_THAT(cobranca.Titulos, SizeIs(1));
 
-    const ErroArquivo data = erroDe([&] {
-        lerItau({cabecalho400("341"), detalhe341({{296, "310225"}}), trailer400});
+    const FileError data = errorOf([&] {
+        readItau({header400("341"), detail341({{296, "310225"}}), kTrailer400});
     });
     EXPECT_EQ(data.linha(), 2);
     EXPECT_STREQ(data.what(), "\"310225\" não é uma data válida na linha 2, posições 296 a 301");
 }
 
-TEST_F(Retorno, ACreditDateOfZerosOrBlanksMeansNoCreditYet) {
-    lerItau({cabecalho400("341"), detalhe341({{296, "000000"}}), detalhe341({{296, "      "}}), trailer400});
+TEST_F(ReturnFile, ACreditDateOfZerosOrBlanksMeansNoCreditYet) {
+    readItau({header400("341"), detail341({{296, "000000"}}), detail341({{296, "      "}}), kTrailer400});
     ASSERT_THAT(cobranca.Titulos, SizeIs(2));
     EXPECT_TRUE(cobranca.Titulos[0].DataCredito.isZero());
     EXPECT_TRUE(cobranca.Titulos[1].DataCredito.isZero());
 }
 
-TEST_F(Retorno, Bank104Cnab400Fields) {
+TEST_F(ReturnFile, Bank104Cnab400Fields) {
     CodecCaixa().LerRetorno(cobranca,
-                            {cabecalho400("104"), detalhe104({{80, "007"}, {294, "020325"}}), trailer400});
+                            {header400("104"), detail104({{80, "007"}, {294, "020325"}}), kTrailer400});
 
     EXPECT_EQ(cobranca.LayoutArquivo, laCNAB400);
     EXPECT_EQ(cobranca.NumeroArquivo, 42);
@@ -277,7 +277,7 @@ TEST_F(Retorno, Bank104Cnab400Fields) {
     EXPECT_EQ(t.Sacado.Nome, "Maria");
 }
 
-TEST_F(Retorno, Bank104Cnab400OccurrenceCodesAreNumbers) {
+TEST_F(ReturnFile, Bank104Cnab400OccurrenceCodesAreNumbers) {
     const std::pair<const char*, TTipoOcorrencia> casos[] = {{"001", toRetornoRegistroConfirmado},
                                                              {"099", toRetornoRegistroRecusado},
                                                              {"024", toRetornoBaixado},
@@ -285,86 +285,86 @@ TEST_F(Retorno, Bank104Cnab400OccurrenceCodesAreNumbers) {
                                                              {"032", toRetornoDebitoTarifas},
                                                              {"050", toRetornoOutrasOcorrencias}};
     for (const auto& [codigo, ocorrencia] : casos) {
-        lerRetornoCaixa400(cobranca, {cabecalho400("104"), detalhe104({{80, codigo}}), trailer400});
+        readCaixaReturn400(cobranca, {header400("104"), detail104({{80, codigo}}), kTrailer400});
         EXPECT_EQ(cobranca.Titulos.at(0).TipoOcorrencia, ocorrencia) << codigo;
     }
-    EXPECT_EQ(erroDe([&] {
-                  lerRetornoCaixa400(cobranca, {cabecalho400("104"), detalhe104({{80, "0A1"}}), trailer400});
+    EXPECT_EQ(errorOf([&] {
+                  readCaixaReturn400(cobranca, {header400("104"), detail104({{80, "0A1"}}), kTrailer400});
               }).linha(),
               2);
 }
 
-TEST_F(Retorno, Bank104RefusesRecordsOfTheWrongSize) {
+TEST_F(ReturnFile, Bank104RefusesRecordsOfTheWrongSize) {
     try {
-        CodecCaixa().LerRetorno(cobranca, {std::string(300, ' '), trailer400});
+        CodecCaixa().LerRetorno(cobranca, {std::string(300, ' '), kTrailer400});
         ADD_FAILURE() << "no error";
-    } catch (const Erro& erro) {
+    } catch (const Error& erro) {
         EXPECT_STREQ(erro.what(), "Tamanho de registro inválido: 300");
     }
     EXPECT_EQ(cobranca.LayoutArquivo, laOutro);
 
-    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa400(cobranca, {std::string(240, ' ')}); }).what(),
+    EXPECT_STREQ(errorOf([&] { readCaixaReturn400(cobranca, {std::string(240, ' ')}); }).what(),
                  "Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes");
-    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa240(cobranca, {std::string(400, ' ')}); }).what(),
+    EXPECT_STREQ(errorOf([&] { readCaixaReturn240(cobranca, {std::string(400, ' ')}); }).what(),
                  "Tamanho de registro diferente de 240 bytes. Tamanho = 400 bytes");
-    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa400(cobranca, {cabecalho400("341")}); }).what(),
+    EXPECT_STREQ(errorOf([&] { readCaixaReturn400(cobranca, {header400("341")}); }).what(),
                  "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal");
 }
 
-std::string cabecalho240(std::initializer_list<Trecho> trechos = {}) {
-    std::string linha = registro(240, {{1, "104"},
-                                       {4, "0000"},
-                                       {8, "0"},
-                                       {18, "2"},
-                                       {19, "12345678000195"},
-                                       {33, "0000000000123456"},
-                                       {53, "01234"},
-                                       {58, "5"},
-                                       {59, "000000067890"},
-                                       {71, "1"},
-                                       {73, "Empresa Caixa"},
-                                       {143, "2"}});
-    for (const Trecho& t : trechos)
+std::string header240(std::initializer_list<Piece> trechos = {}) {
+    std::string linha = recordWith(240, {{1, "104"},
+                                         {4, "0000"},
+                                         {8, "0"},
+                                         {18, "2"},
+                                         {19, "12345678000195"},
+                                         {33, "0000000000123456"},
+                                         {53, "01234"},
+                                         {58, "5"},
+                                         {59, "000000067890"},
+                                         {71, "1"},
+                                         {73, "Empresa Caixa"},
+                                         {143, "2"}});
+    for (const Piece& t : trechos)
         linha.replace(t.posicao - 1, t.texto.size(), t.texto);
     return linha;
 }
 
-const std::string lote240 =
-    registro(240, {{1, "1040001"}, {8, "1"}, {9, "T01"}, {184, "00000027"}, {192, "05032025"}});
+const std::string kLot240 =
+    recordWith(240, {{1, "1040001"}, {8, "1"}, {9, "T01"}, {184, "00000027"}, {192, "05032025"}});
 
-std::string segmentoT(const char* nossoNumero, const char* ocorrencia = "06") {
-    return registro(240, {{1, "1040001"},
-                          {8, "3"},
-                          {14, "T"},
-                          {16, ocorrencia},
-                          {47, nossoNumero},
-                          {59, "SN1"},
-                          {74, "31032025"},
-                          {82, "000000000123456"},
-                          {133, "1"},
-                          {134, "000012345678909"},
-                          {149, "Jose"},
-                          {199, "000000000000250"},
-                          {214, "A1"}});
+std::string segmentT(const char* nossoNumero, const char* ocorrencia = "06") {
+    return recordWith(240, {{1, "1040001"},
+                            {8, "3"},
+                            {14, "T"},
+                            {16, ocorrencia},
+                            {47, nossoNumero},
+                            {59, "SN1"},
+                            {74, "31032025"},
+                            {82, "000000000123456"},
+                            {133, "1"},
+                            {134, "000012345678909"},
+                            {149, "Jose"},
+                            {199, "000000000000250"},
+                            {214, "A1"}});
 }
 
-std::string segmentoU(const char* juros) {
-    return registro(240, {{1, "1040001"},
-                          {8, "3"},
-                          {14, "U"},
-                          {18, juros},
-                          {33, zeros(45)},
-                          {108, zeros(30)},
-                          {146, "01042025"}});
+std::string segmentU(const char* juros) {
+    return recordWith(240, {{1, "1040001"},
+                            {8, "3"},
+                            {14, "U"},
+                            {18, juros},
+                            {33, zeros(45)},
+                            {108, zeros(30)},
+                            {146, "01042025"}});
 }
 
-const std::string trailers240[] = {registro(240, {{1, "1040001"}, {8, "5"}}),
-                                   registro(240, {{1, "10499999"}})};
+const std::string kTrailers240[] = {recordWith(240, {{1, "1040001"}, {8, "5"}}),
+                                    recordWith(240, {{1, "10499999"}})};
 
-TEST_F(Retorno, Bank104Cnab240ReadsSegmentsTAndU) {
-    CodecCaixa().LerRetorno(cobranca, {cabecalho240(), lote240, segmentoT("0000010001"),
-                                       segmentoU("000000000000321"), registro(240, {{8, "3"}, {14, "Y"}}),
-                                       segmentoT("0000010002", "17"), trailers240[0], trailers240[1]});
+TEST_F(ReturnFile, Bank104Cnab240ReadsSegmentsTAndU) {
+    CodecCaixa().LerRetorno(cobranca, {header240(), kLot240, segmentT("0000010001"),
+                                       segmentU("000000000000321"), recordWith(240, {{8, "3"}, {14, "Y"}}),
+                                       segmentT("0000010002", "17"), kTrailers240[0], kTrailers240[1]});
 
     EXPECT_EQ(cobranca.LayoutArquivo, laCNAB240);
     EXPECT_EQ(cobranca.NumeroArquivo, 27);
@@ -397,12 +397,12 @@ TEST_F(Retorno, Bank104Cnab240ReadsSegmentsTAndU) {
 
 // A segment U without its segment T before it would take the fields of the title before: the reading stops
 // at its line, with the titles before it kept.
-TEST_F(Retorno, Bank104Cnab240RefusesASegmentUWithoutItsT) {
-    const ErroArquivo erro = erroDe([&] {
-        lerRetornoCaixa240(cobranca,
-                           {cabecalho240(), lote240, segmentoT("0000010001"), segmentoU("000000000000321"),
-                            segmentoU("000000000000999"), segmentoT("0000010003"),
-                            segmentoU("000000000000001"), trailers240[0], trailers240[1]});
+TEST_F(ReturnFile, Bank104Cnab240RefusesASegmentUWithoutItsT) {
+    const FileError erro = errorOf([&] {
+        readCaixaReturn240(cobranca,
+                           {header240(), kLot240, segmentT("0000010001"), segmentU("000000000000321"),
+                            segmentU("000000000000999"), segmentT("0000010003"), segmentU("000000000000001"),
+                            kTrailers240[0], kTrailers240[1]});
     });
     EXPECT_EQ(erro.linha(), 5);
     EXPECT_STREQ(erro.what(), "Segmento U da linha 5 sem o segmento T do seu título na linha anterior");
@@ -411,92 +411,92 @@ TEST_F(Retorno, Bank104Cnab240RefusesASegmentUWithoutItsT) {
     EXPECT_EQ(cobranca.Titulos[0].ValorMoraJuros, Currency::fromCents(321));
 }
 
-TEST_F(Retorno, Bank104Cnab240RequiresItsTrailersAndTheirCounts) {
-    const std::string t = segmentoT("0000010001");
-    const std::string u = segmentoU("000000000000321");
-    const std::string loteDe4 = registro(240, {{1, "1040001"}, {8, "5"}, {18, "000004"}});
-    const std::string arquivoDe6 = registro(240, {{1, "10499999"}, {18, "000001"}, {24, "000006"}});
-    struct Caso {
+TEST_F(ReturnFile, Bank104Cnab240RequiresItsTrailersAndTheirCounts) {
+    const std::string t = segmentT("0000010001");
+    const std::string u = segmentU("000000000000321");
+    const std::string loteDe4 = recordWith(240, {{1, "1040001"}, {8, "5"}, {18, "000004"}});
+    const std::string arquivoDe6 = recordWith(240, {{1, "10499999"}, {18, "000001"}, {24, "000006"}});
+    struct Case {
         std::vector<std::string> linhas;
         int linha;
         const char* mensagem;
     };
-    const Caso casos[] = {
-        {{cabecalho240(), lote240, t, u},
+    const Case casos[] = {
+        {{header240(), kLot240, t, u},
          4,
          "O arquivo termina na linha 4 sem o trailer de arquivo (registro tipo 9): o arquivo está "
          "incompleto; "
          "peça ao banco o arquivo inteiro"},
-        {{cabecalho240(), lote240, t, u, arquivoDe6},
+        {{header240(), kLot240, t, u, arquivoDe6},
          4,
          "Falta o trailer de lote (registro tipo 5) antes do trailer de arquivo: o arquivo está incompleto; "
          "peça ao banco o arquivo inteiro"},
-        {{cabecalho240(), lote240, t, u, registro(240, {{1, "1040001"}, {8, "5"}, {18, "000003"}}),
+        {{header240(), kLot240, t, u, recordWith(240, {{1, "1040001"}, {8, "5"}, {18, "000003"}}),
           arquivoDe6},
          5,
          "O trailer informa \"000003\" como número de registros do lote (posições 18 a 23); o lote tem 4"},
-        {{cabecalho240(), lote240, t, u, loteDe4, registro(240, {{1, "10499999"}, {24, "000060"}})},
+        {{header240(), kLot240, t, u, loteDe4, recordWith(240, {{1, "10499999"}, {24, "000060"}})},
          6,
          "O trailer informa \"000060\" como número de registros (posições 24 a 29); o arquivo tem 6"},
     };
-    for (const Caso& caso : casos) {
-        const ErroArquivo erro = erroDe([&] { lerRetornoCaixa240(cobranca, caso.linhas); });
+    for (const Case& caso : casos) {
+        const FileError erro = errorOf([&] { readCaixaReturn240(cobranca, caso.linhas); });
         EXPECT_EQ(erro.linha(), caso.linha) << caso.mensagem;
         EXPECT_STREQ(erro.what(), caso.mensagem);
         EXPECT_THAT(cobranca.Titulos, SizeIs(1)) << "the title before the end is kept";
     }
-    lerRetornoCaixa240(cobranca, {cabecalho240(), lote240, t, u, loteDe4, arquivoDe6});
+    readCaixaReturn240(cobranca, {header240(), kLot240, t, u, loteDe4, arquivoDe6});
     EXPECT_THAT(cobranca.Titulos, SizeIs(1));
 }
 
-TEST_F(Retorno, Bank104Cnab240HeaderChecksInOrder) {
+TEST_F(ReturnFile, Bank104Cnab240HeaderChecksInOrder) {
     cobranca.NomeArquivo = "ret.240";
     const std::pair<std::string, const char*> casos[] = {
-        {cabecalho240({{143, "1"}, {1, "341"}}),
+        {header240({{143, "1"}, {1, "341"}}),
          "ret.240 não é um arquivo de retorno de cobrança com layout CNAB240"},
-        {cabecalho240({{1, "341"}, {8, "1"}}),
+        {header240({{1, "341"}, {8, "1"}}),
          "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal"},
-        {cabecalho240({{8, "1"}}),
+        {header240({{8, "1"}}),
          "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
     };
     for (const auto& caso : casos)
-        EXPECT_STREQ(erroDe([&] {
-                         lerRetornoCaixa240(cobranca, {caso.first, lote240, trailers240[0]});
+        EXPECT_STREQ(errorOf([&] {
+                         readCaixaReturn240(cobranca, {caso.first, kLot240, kTrailers240[0]});
                      }).what(),
                      caso.second);
 
-    const ErroArquivo lote = erroDe([&] {
-        lerRetornoCaixa240(cobranca, {cabecalho240(), registro(240, {{9, "R01"}}), trailers240[0]});
+    const FileError lote = errorOf([&] {
+        readCaixaReturn240(cobranca, {header240(), recordWith(240, {{9, "R01"}}), kTrailers240[0]});
     });
     EXPECT_STREQ(lote.what(), "Este não é um lote de retorno de cobrança");
     EXPECT_EQ(lote.linha(), 2);
-    EXPECT_STREQ(erroDe([&] { lerRetornoCaixa240(cobranca, {cabecalho240()}); }).what(),
+    EXPECT_STREQ(errorOf([&] { readCaixaReturn240(cobranca, {header240()}); }).what(),
                  "Este não é um lote de retorno de cobrança");
 }
 
-TEST_F(Retorno, ReadingBackAWrittenRemittanceGivesTheSameTitles) {
+TEST_F(ReturnFile, ReadingBackAWrittenRemittanceGivesTheSameTitles) {
     // The return layouts share the identity fields of the remittance detail (positions 1 to 70 for banks
     // 341 and 653, 1 to 72 for bank 104); the other fields sit elsewhere, so they are not compared.
-    struct Caso {
+    struct Case {
         const char* banco;
         std::size_t identificacao;
         bool (*gerar)(TBolCobranca&, std::vector<std::string>&);
         bool (*ler)(TBolCobranca&, const std::vector<std::string>&);
-        std::string (*detalheVazio)(std::initializer_list<Trecho>);
+        std::string (*detalheVazio)(std::initializer_list<Piece>);
     };
-    const Caso casos[] = {
+    const Case casos[] = {
         {"341", 70, [](TBolCobranca& c, auto& l) { return CodecCnab400Itau("341").GerarRemessa(c, l); },
-         [](TBolCobranca& c, const auto& l) { return CodecCnab400Itau("341").LerRetorno(c, l); }, detalhe341},
-        {"104", 72, [](TBolCobranca& c, auto& l) { return gerarRemessaCaixa400(c, l); }, lerRetornoCaixa400,
-         detalhe104},
+         [](TBolCobranca& c, const auto& l) { return CodecCnab400Itau("341").LerRetorno(c, l); }, detail341},
+        {"104", 72, [](TBolCobranca& c, auto& l) { return writeCaixaRemittance400(c, l); },
+         readCaixaReturn400, detail104},
     };
-    for (const Caso& caso : casos) {
+    for (const Case& caso : casos) {
         SCOPED_TRACE(caso.banco);
-        TBolCobranca enviado = loteExemplo(caso.banco, 3);
+        TBolCobranca enviado = sampleBatch(caso.banco, 3);
         std::vector<std::string> remessa;
         ASSERT_TRUE(caso.gerar(enviado, remessa));
 
-        std::vector<std::string> retorno = {cabecalho400(caso.banco)};
+        std::vector<std::string> retorno = {header400(caso.banco)};
         for (std::size_t i = 1; i + 1 < remessa.size(); ++i)
             retorno.push_back(remessa[i].substr(0, caso.identificacao) +
                               caso.detalheVazio({}).substr(caso.identificacao));
@@ -520,4 +520,4 @@ TEST_F(Retorno, ReadingBackAWrittenRemittanceGivesTheSameTitles) {
 }
 
 } // namespace
-} // namespace boleto::cnab::teste
+} // namespace boleto::cnab::test

@@ -1,8 +1,8 @@
-#include "amostras.h"
+#include "samples.h"
 
 #include <gmock/gmock.h>
 
-namespace boleto::cnab::teste {
+namespace boleto::cnab::test {
 namespace {
 
 using ::testing::Contains;
@@ -11,26 +11,26 @@ using ::testing::ElementsAreArray;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string duplas(80, '=');
+const std::string kDoubleRules(80, '=');
 const std::string simples(80, '-');
 
-class Relatorio : public ::testing::Test {
+class BatchListing : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registrarBancosECodecs(); }
+    static void SetUpTestSuite() { registerBanksAndCodecs(); }
 
-    static TBolCobranca loteDeUm(const TBolTitulo& titulo) {
+    static TBolCobranca batchOfOne(const TBolTitulo& titulo) {
         TBolCobranca cobranca;
         cobranca.Titulos.push_back(titulo);
         return cobranca;
     }
 
-    static std::vector<std::string> linhasDoTitulo(const TBolTitulo& titulo) {
-        const auto linhas = loteDeUm(titulo).GerarRelatorio();
+    static std::vector<std::string> titleLines(const TBolTitulo& titulo) {
+        const auto linhas = batchOfOne(titulo).GerarRelatorio();
         return {linhas.begin() + 9, linhas.end()};
     }
 };
 
-TEST_F(Relatorio, AnEmptyBatchGivesTheHeadingAlone) {
+TEST_F(BatchListing, AnEmptyBatchGivesTheHeadingAlone) {
     TBolCobranca cobranca;
     cobranca.NomeArquivo = "/tmp/cobranca.ret";
     cobranca.NumeroArquivo = 42;
@@ -39,12 +39,12 @@ TEST_F(Relatorio, AnEmptyBatchGivesTheHeadingAlone) {
     cobranca.TipoMovimento = tmRetornoTeste;
 
     EXPECT_THAT(cobranca.GerarRelatorio(),
-                ElementsAre(duplas, "", "Nome do arquivo  : /tmp/cobranca.ret", "Número do arquivo: 42",
+                ElementsAre(kDoubleRules, "", "Nome do arquivo  : /tmp/cobranca.ret", "Número do arquivo: 42",
                             "Data do arquivo  : 05/03/2025 14:30", "Layout do arquivo: CNAB400",
-                            "Tipo de movimento: Retorno - Teste", "", duplas));
+                            "Tipo de movimento: Retorno - Teste", "", kDoubleRules));
 }
 
-TEST_F(Relatorio, LayoutAndMovementTexts) {
+TEST_F(BatchListing, LayoutAndMovementTexts) {
     const std::pair<TLayoutArquivo, const char*> layouts[] = {{laCNAB240, "Layout do arquivo: CNAB240"},
                                                               {laOutro, "Layout do arquivo: Outro"}};
     const std::pair<TTipoMovimento, const char*> movimentos[] = {
@@ -63,8 +63,8 @@ TEST_F(Relatorio, LayoutAndMovementTexts) {
     }
 }
 
-TEST_F(Relatorio, ATitleWithEveryEntry) {
-    TBolTitulo t = tituloExemplo("341");
+TEST_F(BatchListing, ATitleWithEveryEntry) {
+    TBolTitulo t = sampleTitle("341");
     t.TipoOcorrencia = toRetornoLiquidado;
     t.MotivoRejeicaoComando = "  ";
     t.DataOcorrencia = DateTime::fromDate(2025, 4, 2);
@@ -115,15 +115,15 @@ TEST_F(Relatorio, ATitleWithEveryEntry) {
         "",
         simples,
     };
-    EXPECT_THAT(linhasDoTitulo(t), ElementsAreArray(esperado));
+    EXPECT_THAT(titleLines(t), ElementsAreArray(esperado));
 }
 
-TEST_F(Relatorio, DiscountAndInterestLinesDependOnTheirDates) {
-    TBolTitulo t = tituloExemplo("341");
+TEST_F(BatchListing, DiscountAndInterestLinesDependOnTheirDates) {
+    TBolTitulo t = sampleTitle("341");
     t.ValorDesconto = Currency::fromCents(500);
     t.ValorMoraJuros = Currency::fromCents(33);
     t.DataMoraJuros = DateTime::fromDate(2025, 4, 1);
-    const auto linhas = linhasDoTitulo(t);
+    const auto linhas = titleLines(t);
 
     EXPECT_THAT(linhas, Contains("Valor desconto   : 5,00"));
     EXPECT_THAT(linhas, Not(Contains(StartsWith("Desconto até"))));
@@ -132,15 +132,15 @@ TEST_F(Relatorio, DiscountAndInterestLinesDependOnTheirDates) {
     EXPECT_THAT(linhas, Not(Contains(StartsWith("Valor mora/juros"))));
 }
 
-TEST_F(Relatorio, NoCreditDateNoCreditLineEvenWithAmountsReceived) {
-    TBolTitulo t = tituloExemplo("341");
+TEST_F(BatchListing, NoCreditDateNoCreditLineEvenWithAmountsReceived) {
+    TBolTitulo t = sampleTitle("341");
     t.ValorMoraJuros = Currency::fromCents(33);
     t.ValorOutrosCreditos = Currency::fromCents(100);
-    EXPECT_THAT(linhasDoTitulo(t), Not(Contains(StartsWith("Valor do crédito"))));
+    EXPECT_THAT(titleLines(t), Not(Contains(StartsWith("Valor do crédito"))));
 }
 
-TEST_F(Relatorio, PartyBlocksFollowTheKindAndWhatIsFilled) {
-    TBolTitulo t = tituloExemplo("341");
+TEST_F(BatchListing, PartyBlocksFollowTheKindAndWhatIsFilled) {
+    TBolTitulo t = sampleTitle("341");
     t.Sacado.TipoInscricao = tiOutro;
     t.Sacado.NumeroCPFCGC = "12.345-X";
     t.Sacado.Endereco = {};
@@ -149,7 +149,7 @@ TEST_F(Relatorio, PartyBlocksFollowTheKindAndWhatIsFilled) {
     t.Cedente.DigitoCodigoCedente = "";
     t.NossoNumero = "";
     t.Instrucoes = {" "};
-    const auto linhas = linhasDoTitulo(t);
+    const auto linhas = titleLines(t);
 
     EXPECT_THAT(linhas, Contains(" Nome / Inscrição: José da Conceição / 12.345-X"));
     EXPECT_THAT(linhas, Not(Contains(StartsWith(" Código cedente"))));
@@ -161,13 +161,13 @@ TEST_F(Relatorio, PartyBlocksFollowTheKindAndWhatIsFilled) {
                 ElementsAre(" Nome / Inscrição: José da Conceição / 12.345-X", "", simples));
 }
 
-TEST_F(Relatorio, NossoNumeroCarriesItsDigitWhenTheAccountAsksForIt) {
-    TBolTitulo t = tituloExemplo("341");
+TEST_F(BatchListing, NossoNumeroCarriesItsDigitWhenTheAccountAsksForIt) {
+    TBolTitulo t = sampleTitle("341");
     t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
-    EXPECT_THAT(linhasDoTitulo(t), Contains("Nosso número     : 10001-" + t.CalcularDigitoNossoNumero()));
+    EXPECT_THAT(titleLines(t), Contains("Nosso número     : 10001-" + t.CalcularDigitoNossoNumero()));
 }
 
-TEST_F(Relatorio, OccurrenceTexts) {
+TEST_F(BatchListing, OccurrenceTexts) {
     const std::pair<TTipoOcorrencia, const char*> casos[] = {
         {toRemessaRegistrar, "Registrar o título no banco"},
         {toRetornoRecebimentoInstrucaoDispensarJuros, "Recebimento de instrucão para dispensar juros"},
@@ -178,11 +178,11 @@ TEST_F(Relatorio, OccurrenceTexts) {
         {toRetornoAcertoDepositaria, "Outra ocorrência não identificada"},
     };
     for (const auto& [ocorrencia, texto] : casos) {
-        TBolTitulo t = tituloExemplo("341");
+        TBolTitulo t = sampleTitle("341");
         t.TipoOcorrencia = ocorrencia;
-        EXPECT_EQ(linhasDoTitulo(t)[1], std::string("Tipo ocorrência  : ") + texto);
+        EXPECT_EQ(titleLines(t)[1], std::string("Tipo ocorrência  : ") + texto);
     }
 }
 
 } // namespace
-} // namespace boleto::cnab::teste
+} // namespace boleto::cnab::test

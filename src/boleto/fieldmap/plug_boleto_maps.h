@@ -6,15 +6,15 @@ namespace boleto::fieldmap {
 
 // The five map slots of the registration service. Four are filled when the module starts; the
 // last is reserved and stays empty.
-enum class SlotMapa { Titulo, Impressao, Cedente, ContaConvenio, Reservado };
+enum class MapSlot { Title, Printing, Beneficiary, AgreementAccount, Reserved };
 
 // Builds the maps; the module's start-up calls it. Calling it again rebuilds them.
-void iniciarMapasPlugBoleto();
+void buildPlugBoletoMaps();
 
 // Frees the maps and their items; the module's unload calls it. Safe to call more than once.
-void finalizarMapasPlugBoleto();
+void freePlugBoletoMaps();
 
 // The map in a slot, or nullptr outside the span between start-up and unload.
-MapaCampos* mapaPlugBoleto(SlotMapa slot);
+FieldMap* plugBoletoMap(MapSlot slot);
 
 } // namespace boleto::fieldmap

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes, as the lines of a return file, to one return reader. A reader may refuse the
-// file with boleto::Erro; any other exception, crash or sanitizer report is a fault.
+// file with boleto::Error; any other exception, crash or sanitizer report is a fault.
 
 #include "boleto/cnab/codec_caixa.h"
 #include "boleto/cnab/codec_cnab400_itau.h"
@@ -13,13 +13,13 @@
 
 namespace {
 
-bool lerRetorno(boleto::TBolCobranca& cobranca, const std::vector<std::string>& linhas) {
-#if defined(VARNO_FUZZ_LEITOR_ITAU)
+bool readReturn(boleto::TBolCobranca& cobranca, const std::vector<std::string>& linhas) {
+#if defined(VARNO_FUZZ_READER_ITAU)
     return boleto::cnab::CodecCnab400Itau("341").LerRetorno(cobranca, linhas);
-#elif defined(VARNO_FUZZ_LEITOR_CAIXA400)
-    return boleto::cnab::lerRetornoCaixa400(cobranca, linhas);
+#elif defined(VARNO_FUZZ_READER_CAIXA400)
+    return boleto::cnab::readCaixaReturn400(cobranca, linhas);
 #else
-    return boleto::cnab::lerRetornoCaixa240(cobranca, linhas);
+    return boleto::cnab::readCaixaReturn240(cobranca, linhas);
 #endif
 }
 
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     boleto::TBolCobranca cobranca;
     cobranca.NomeArquivo = "fuzz.ret";
     try {
-        lerRetorno(cobranca, linhas);
+        readReturn(cobranca, linhas);
         // Whatever was read must list.
         cobranca.GerarRelatorio();
-    } catch (const boleto::Erro&) {
+    } catch (const boleto::Error&) {
     }
     return 0;
 }
