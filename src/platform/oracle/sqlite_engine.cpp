@@ -95,8 +95,8 @@ std::unique_ptr<SqliteEngine> SqliteEngine::connect(const Login& login) {
     // Reports read large parts of the database: a generous page cache and memory-mapped reads
     // keep them off the system's read calls. The map is capped so that a session's memory stays
     // bounded however large the database grows; reads past it go through the page cache.
-    administration::runScript(
-        raw, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456");
+    administration::runScript(raw,
+                              "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456");
     if (!administration::verifyUser(raw, login.user, login.password))
         throw Error(codes::InvalidLogin, "invalid username/password; logon denied");
     return std::unique_ptr<SqliteEngine>(new SqliteEngine(guard.release()));
