@@ -10,6 +10,10 @@
 //
 // varno_oracle_movement_bench [--movements N[,N...]] [--runs R] [--data-dir DIR]
 // Each database is generated once and kept (by default beside this program) for later runs.
+//
+// varno_oracle_movement_bench --settings FILE [--runs R]
+// Times the translated query alone on the database of a settings file (a database file or a
+// PostgreSQL server, as `varno-host demo-db` writes them) and prints the median.
 
 #include "hand_written_movement_query.h"
 #include "movement_query.h"
@@ -50,6 +54,7 @@ struct Options {
     std::vector<std::int64_t> movements{10'000, 100'000, 1'000'000};
     int runs = 3;
     std::filesystem::path dataDir = VARNO_BENCH_DATA_DIR;
+    std::string settings; // a settings file: time the translated query on its database only
 };
 
 // One timed run: elapsed and processor seconds, rows read.
@@ -308,6 +313,42 @@ void benchmark(const Options& options, std::int64_t movements) {
         median(keptOutRatios));
 }
 
+// The login of a settings file's lines server_name=, user_name= and password=.
+oracle::Login loginFrom(const std::string& settingsPath) {
+    std::ifstream file(settingsPath);
+    if (!file)
+        throw std::runtime_error("cannot read the settings file " + settingsPath);
+    oracle::Login login;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+        if (key == "server_name")
+            login.serverName = value;
+        else if (key == "user_name")
+            login.user = value;
+        else if (key == "password")
+            login.password = value;
+    }
+    if (login.serverName.empty())
+        throw std::runtime_error(settingsPath + " names no database (server_name=)");
+    return login;
+}
+
+void benchmarkOn(const Options& options) {
+    auto session = oracle::ServerSession::connect(loginFrom(options.settings));
+    std::vector<double> times;
+    std::int64_t rows = 0;
+    for (int run = 0; run < options.runs; ++run) {
+        const Timing timing = measure([&] { return runTranslated(*session, Filters{}); });
+        times.push_back(timing.elapsed);
+        rows = timing.rows;
+    }
+    std::printf("movement query: %lld rows, median of %d runs %.3f s\n", static_cast<long long>(rows),
+                options.runs, median(times));
+}
+
 std::vector<std::int64_t> sizes(const std::string& list) {
     std::vector<std::int64_t> result;
     std::stringstream items(list);
@@ -333,9 +374,12 @@ Options parse(int argc, char** argv) {
             options.runs = std::max(1, std::stoi(value));
         else if (option == "--data-dir")
             options.dataDir = value;
+        else if (option == "--settings")
+            options.settings = value;
         else
             throw std::invalid_argument("unknown option " + option +
-                                        " (usage: [--movements N[,N...]] [--runs R] [--data-dir DIR])");
+                                        " (usage: [--movements N[,N...]] [--runs R] [--data-dir DIR] | "
+                                        "--settings FILE [--runs R])");
     }
     return options;
 }
@@ -346,6 +390,10 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as soon as it is measured
     try {
         const Options options = parse(argc, argv);
+        if (!options.settings.empty()) {
+            benchmarkOn(options);
+            return 0;
+        }
         for (std::int64_t movements : options.movements)
             benchmark(options, movements);
         return 0;

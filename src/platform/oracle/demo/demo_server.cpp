@@ -127,6 +127,47 @@ void createRoles(PGconn* connection, const std::string& database, const DemoCred
     postgres::execute(connection, "GRANT " + role + " TO " + postgres::quoteIdentifier(user));
 }
 
+// The indexes and the key and uniqueness constraints of the business tables, dropped for the bulk load
+// and made again once the rows are in: one sorted build per index is much faster than keeping every
+// index up to date row by row. The load runs in one transaction, so nobody sees the tables without them.
+class DeferredIndexes {
+public:
+    // Records how to make each index again and drops it.
+    explicit DeferredIndexes(PGconn* connection) : m_connection(connection) {
+        const PgResult indexes = postgres::execute(
+            connection,
+            "WITH tables AS (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind = 'r' AND n.nspname IN ('varno', 'varno_fin', 'varno_fis', 'varno_ger', "
+            "'varno_mat')) "
+            "SELECT format('ALTER TABLE %s DROP CONSTRAINT %I', k.conrelid::regclass, k.conname), "
+            "format('ALTER TABLE %s ADD CONSTRAINT %I %s', k.conrelid::regclass, k.conname, "
+            "pg_get_constraintdef(k.oid)) "
+            "FROM pg_constraint k WHERE k.contype IN ('p', 'u') AND k.conrelid IN (SELECT oid FROM tables) "
+            "UNION ALL "
+            "SELECT format('DROP INDEX %s', i.indexrelid::regclass), pg_get_indexdef(i.indexrelid) "
+            "FROM pg_index i WHERE i.indrelid IN (SELECT oid FROM tables) "
+            "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)");
+        std::string drops;
+        for (int row = 0; row < PQntuples(indexes.get()); ++row) {
+            drops += std::string(PQgetvalue(indexes.get(), row, 0)) + ";";
+            m_creations.emplace_back(PQgetvalue(indexes.get(), row, 1));
+        }
+        if (!drops.empty())
+            postgres::execute(connection, drops);
+    }
+
+    // Builds every index again over the loaded rows, with memory enough to sort a large table at once.
+    void restore() {
+        postgres::execute(m_connection, "SET LOCAL maintenance_work_mem = '256MB'");
+        for (const std::string& creation : m_creations)
+            postgres::execute(m_connection, creation);
+    }
+
+private:
+    PGconn* m_connection;
+    std::vector<std::string> m_creations;
+};
+
 // A number as the shortest text that reads back as the same double.
 std::string numberText(double number) {
     char text[40];
@@ -198,9 +239,11 @@ private:
         std::string targetColumns = withRowid ? "rowid" : "";
         for (const std::string& column : table.columns)
             targetColumns += (targetColumns.empty() ? "" : ", ") + column;
+        // Emptied in the load's own transaction, the table takes its rows already frozen: the first
+        // reads after the load need not mark every row as committed.
         postgres::execute(m_target, "TRUNCATE " + table.name);
-        const PgResult started(
-            PQexec(m_target, ("COPY " + table.name + " (" + targetColumns + ") FROM STDIN").c_str()));
+        const PgResult started(PQexec(
+            m_target, ("COPY " + table.name + " (" + targetColumns + ") FROM STDIN WITH (FREEZE)").c_str()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN)
             throw postgres::errorFrom(m_target, started.get());
         const int offset = withRowid ? 1 : 0;
@@ -328,7 +371,9 @@ DemoCredentials createDemoServerDatabase(const std::string& administratorUrl, co
     postgres::execute(connection.get(), "SET client_min_messages = warning; BEGIN");
     postgres::execute(connection.get(), "SELECT pg_advisory_xact_lock(741200)"); // one installer at a time
     refuseDatabaseWithData(connection.get(), serverUrlWithoutLogin(administratorUrl));
+    DeferredIndexes indexes(connection.get());
     TableCopier(source.get(), connection.get()).copyAll();
+    indexes.restore();
     createRoles(connection.get(), postgres::databaseNamed(administratorUrl), credentials);
     postgres::execute(connection.get(), "COMMIT");
     postgres::execute(connection.get(), "ANALYZE");
