@@ -18,6 +18,7 @@
 #include "hand_written_movement_query.h"
 #include "movement_query.h"
 
+#include "data/module_settings.h"
 #include "platform/oracle/administration.h"
 #include "platform/oracle/demo/demo_database.h"
 #include "platform/oracle/session.h"
@@ -313,27 +314,12 @@ void benchmark(const Options& options, std::int64_t movements) {
         median(keptOutRatios));
 }
 
-// The login of a settings file's lines server_name=, user_name= and password=.
+// The login of a deployment settings file (server_name, user_name, password).
 oracle::Login loginFrom(const std::string& settingsPath) {
-    std::ifstream file(settingsPath);
-    if (!file)
-        throw std::runtime_error("cannot read the settings file " + settingsPath);
-    oracle::Login login;
-    for (std::string line; std::getline(file, line);) {
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
-        if (key == "server_name")
-            login.serverName = value;
-        else if (key == "user_name")
-            login.user = value;
-        else if (key == "password")
-            login.password = value;
-    }
-    if (login.serverName.empty())
+    const varno::ModuleSettings settings = varno::ModuleSettings::loadFile(settingsPath);
+    if (settings.serverName.empty())
         throw std::runtime_error(settingsPath + " names no database (server_name=)");
-    return login;
+    return {settings.serverName, settings.userName, settings.password};
 }
 
 void benchmarkOn(const Options& options) {
