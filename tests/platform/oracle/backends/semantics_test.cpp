@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 namespace varno::testing {
 namespace {
@@ -223,6 +224,36 @@ TEST_P(Statements, TheRoleIsEnabledOnlyWithItsPassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, Statements, ::testing::Values(BackEnd::Embedded, BackEnd::Postgres));
+
+// What the error window shows for a message: the stored plain text of a server code, an
+// application's own message unchanged, the general text for codes nobody described.
+class ErrorTexts : public OnEachBackEnd, public ::testing::TestWithParam<BackEnd> {
+protected:
+    void SetUp() override { open(GetParam()); }
+    std::string textFor(const char* message) {
+        const Rows rows = rowsOf(*session, "select varno.pkg_erro.mensagem_erro(:1) mensagem from dual",
+                                 {{"1", std::string(message)}});
+        return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<no single value>";
+    }
+};
+
+TEST_P(ErrorTexts, AreTheSameOnEachBackEnd) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ORA-01722: invalid number", "Um valor informado não é um número válido."},
+        {"ORA-03113: end-of-file on communication channel",
+         "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
+        {"ORA-00942: table or view does not exist", "O sistema tentou acessar uma tabela ou visão"},
+        {"ORA-01013: user requested cancel of current operation",
+         "A consulta foi cancelada no servidor de banco de dados."},
+        {"Grupo de Financeiro inválido !", "Grupo de Financeiro inválido !"},
+        {"ORA-01008: not all variables bound", "Ocorreu um erro não previsto no sistema."},
+        {"   ", "Ocorreu um erro não previsto no sistema."},
+    };
+    for (const auto& [message, start] : cases)
+        EXPECT_EQ(textFor(message).rfind(start, 0), 0u) << message << " gave " << textFor(message);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ErrorTexts, ::testing::Values(BackEnd::Embedded, BackEnd::Postgres));
 
 class ServerLogin : public ::testing::Test {
 protected:
