@@ -2,11 +2,13 @@
 """The whole report on generated databases, as the host runs it, beside the ReportLab peer.
 
 For each size: the report of the database's whole period (its first to its last movement) to PDF,
-with its wall time, peak memory and pages; the shares of the run's phases as its progress line
-shows them, each as a fraction of the same run: until the first page (the process's start and the
-query, read whole before the layout begins), first to last page (layout), after the last page
-(the PDF written); then the ReportLab peer drawing the same number of pages, with the ratios
-report / peer of time and of peak memory.
+with its wall time, peak memory and pages; the time to its first page, which the preview waits for
+too; the shares of the run's phases as its progress line shows them, each as a fraction of the same
+run: until the first page (the process's start and the query up to its first row, which comes once
+the query has sorted its rows), first to last page (layout, with each page written as it is made),
+after the last page (the PDF's closing parts); the same report to a spreadsheet, with its time and
+peak memory; then the ReportLab peer drawing the same number of pages, with the ratios report / peer
+of time and of peak memory.
 
 usage: report_bench.py VARNO_HOST [MOVEMENTS[,MOVEMENTS...]] [CACHE_DIR] [--peer PEER.py]
 The databases are generated once into CACHE_DIR (default: bench-data beside VARNO_HOST) and kept.
@@ -146,13 +148,17 @@ def benchmark(host, cache, peer, movements):
     pages = pdf_pages(pdf)
     if progress.first_page is None:
         sys.exit("report_bench.py: the report showed no progress line")
-    # The report reads every row before its first page; the PDF is written after the last one.
     query = progress.first_page / elapsed
     layout = (progress.last_page - progress.first_page) / elapsed
     print(f"  report {first_day} to {last_day}: {elapsed:.2f} s, peak memory {peak:.0f} MB, {pages} pages, "
           f"{progress.rows} rows")
-    print(f"  shares of the run: until the first page (start, query) {query:.2f}, "
-          f"first to last page (layout) {layout:.2f}, after the last page (output) {1 - query - layout:.2f}")
+    print(f"  first page after {progress.first_page:.2f} s; shares of the run: until the first page "
+          f"(start, query) {query:.2f}, first to last page (layout and output) {layout:.2f}, "
+          f"after the last page {1 - query - layout:.2f}")
+    workbook = os.path.join(cache, f"report-{movements}.xlsx")
+    sheet_elapsed, sheet_peak, _ = run_measured([host, "report", "--db", database, "--start", first_day, "--end",
+                                                 last_day, "--cut-off", last_day, "--xlsx", workbook])
+    print(f"  spreadsheet: {sheet_elapsed:.2f} s, peak memory {sheet_peak:.0f} MB")
     if not os.path.exists(peer):
         print(f"  ReportLab peer not run: {peer} does not exist (--peer PATH)")
         return
