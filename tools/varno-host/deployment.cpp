@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace varno::host {
 
@@ -81,6 +83,20 @@ ModuleSettings deploymentSettings(const std::string& databasePath) {
     ModuleSettings settings = ModuleSettings::loadFile(settingsPath);
     settings.serverName = fs::absolute(databasePath).string();
     return settings;
+}
+
+void provideRuntimeDirectory() {
+    const char* given = std::getenv("XDG_RUNTIME_DIR");
+    if (given && *given)
+        return;
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("runtime-" + std::to_string(getuid()))).string();
+    struct stat status {};
+    // A folder someone else made, or one others may enter, is not ours to use: Qt then warns as before.
+    if (mkdir(folder.c_str(), 0700) != 0 &&
+        (stat(folder.c_str(), &status) != 0 || status.st_uid != getuid() || (status.st_mode & 077) != 0))
+        return;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 } // namespace varno::host

@@ -25,4 +25,9 @@ void createDemoServerDeployment(const std::string& administratorUrl, const std::
 // settings file (*.conf) itself, whose server_name names the database file or the PostgreSQL server.
 ModuleSettings deploymentSettings(const std::string& databasePath);
 
+// Qt keeps a user's runtime files in XDG_RUNTIME_DIR, which a run without a login session (a batch
+// job, a service) lacks; Qt then warns on every start. Points it at a private folder of the user's own
+// (created with mode 0700) when it is unset.
+void provideRuntimeDirectory();
+
 } // namespace varno::host

@@ -72,6 +72,7 @@ int runHost(Arguments& arguments, int argc, char** argv) {
     // The deployment decides where the module finds its settings.
     setenv("VARNO_MODULE_SETTINGS", settingsPathFor(database).c_str(), 1);
 
+    provideRuntimeDirectory();
     QApplication application(argc, argv);
     // Without a display nobody can answer a window: the module writes their texts on standard error.
     application.setProperty(ui::unattended::kModeProperty, !display);

@@ -46,6 +46,7 @@ int runReportCommand(Arguments& arguments, int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("VARNO_MODULE_SETTINGS", settingsPathFor(request.database).c_str(), 1);
+    provideRuntimeDirectory();
     QGuiApplication application(argc, argv);
 
     const ModuleSettings settings = deploymentSettings(request.database);
