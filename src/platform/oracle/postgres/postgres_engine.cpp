@@ -203,8 +203,11 @@ bool PostgresEngine::names(std::string_view serverName) {
 
 std::unique_ptr<PostgresEngine> PostgresEngine::connect(const Login& login) {
     PgConnection connection = postgres::logIn(login);
+    // The report's queries join many small tables: compiling them to machine code (JIT, which a large
+    // estimated cost turns on) takes longer than running them, seconds where the query needs less.
     postgres::execute(connection.get(), "SET datestyle = ISO; SET bytea_output = hex; "
-                                        "SET client_encoding = UTF8; SET standard_conforming_strings = on");
+                                        "SET client_encoding = UTF8; SET standard_conforming_strings = on; "
+                                        "SET jit = off");
     const PgResult installed = postgres::execute(
         connection.get(), "SELECT to_regprocedure('varno_ora.to_char_number(numeric)') IS NOT NULL");
     if (std::string(PQgetvalue(installed.get(), 0, 0)) != "t")

@@ -208,9 +208,11 @@ $$ SELECT trunc(greatest(-1000, least(1000, places)))::int $$;
 -- A quotient carries twenty-odd digits: 469.25 / 2580.84 * 1290.42 comes out as 234.62499999...98, not the
 -- half it is. Within a millionth of a millionth of a half (or of a whole number, for TRUNC) a value counts
 -- as that half, as on the embedded engine; digits past the twelfth significant one are taken as they are.
-CREATE OR REPLACE FUNCTION varno_ora.snapped(value numeric, places int) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-$$ SELECT CASE WHEN value = 0 OR places + floor(log(abs(value))) >= 12 THEN value
-               ELSE value * 1.000000000001 END $$;
+-- A value of twelve or more digits before the last kept place (at least 10^(12 - places)) is taken as it is;
+-- the bound is a constant for a constant number of places, so no logarithm is taken row by row.
+CREATE OR REPLACE FUNCTION varno_ora.snapped(value numeric, places int) RETURNS numeric
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
+$$ SELECT value * CASE WHEN abs(value) >= 10::numeric ^ (12 - places) THEN 1 ELSE 1.000000000001 END $$;
 CREATE OR REPLACE FUNCTION varno_ora.trunc_number(value numeric, places numeric DEFAULT 0) RETURNS numeric
     LANGUAGE sql IMMUTABLE AS $$
     SELECT trunc(varno_ora.snapped(value, varno_ora.decimals(places)), varno_ora.decimals(places)) $$;
@@ -256,25 +258,18 @@ CREATE OR REPLACE FUNCTION varno_ora.rtrim(value text, characters text DEFAULT '
     LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(pg_catalog.rtrim(value, characters), '') $$;
 CREATE OR REPLACE FUNCTION varno_ora.substr(value text, start numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT varno_ora.substr(value, start, char_length(value)) $$;
+-- Oracle counts a start of 0 as 1 and a negative start from the end; a start outside the text, or fewer
+-- than one character, gives NULL. One expression, so that the planner writes it into the query.
 CREATE OR REPLACE FUNCTION varno_ora.substr(value text, start numeric, count numeric) RETURNS text
-    LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-    size int := char_length(value);
-    first int := trunc(start);
-BEGIN
-    IF value IS NULL OR start IS NULL OR count IS NULL OR trunc(count) < 1 THEN
-        RETURN NULL;
-    END IF;
-    IF first = 0 THEN
-        first := 1;
-    ELSIF first < 0 THEN
-        first := size + first + 1;
-    END IF;
-    IF first < 1 OR first > size THEN
-        RETURN NULL;
-    END IF;
-    RETURN NULLIF(pg_catalog.substr(value, first, trunc(count)::int), '');
-END $$;
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN trunc(count) < 1 THEN NULL
+                WHEN trunc(start) >= 0
+                    THEN NULLIF(pg_catalog.substr(value, greatest(trunc(start)::int, 1), trunc(count)::int), '')
+                WHEN char_length(value) + trunc(start) >= 0
+                    THEN NULLIF(pg_catalog.substr(value, char_length(value) + trunc(start)::int + 1,
+                                                  trunc(count)::int), '')
+           END
+$$;
 CREATE OR REPLACE FUNCTION varno_ora.instr(value text, search text, start numeric DEFAULT 1,
                                            occurrence numeric DEFAULT 1) RETURNS numeric
     LANGUAGE plpgsql IMMUTABLE AS $$
@@ -348,8 +343,10 @@ std::string postgresStatement(std::string statement) {
     replaceAll(R"re(INDEX IF NOT EXISTS "([A-Za-z_]+)\.([A-Za-z_]+)")re", "INDEX IF NOT EXISTS $2");
     replaceAll(R"re("([A-Za-z_]+)\.([A-Za-z_]+)")re", "$1.$2");
     replaceAll(R"re(\bNUMBER\b)re", "numeric");
-    // A whole-number key of twelve digits needs more than PostgreSQL's 32-bit integer.
-    replaceAll(R"re(\bINTEGER\b)re", "bigint");
+    // A whole-number key is a number of the same type as the columns that refer to it: a join of a
+    // bigint key with a numeric column compares through a cast, which hides the key's index and its
+    // statistics from the planner. Twenty digits without decimals hold every key, rounded as bigint would.
+    replaceAll(R"re(\bINTEGER\b)re", "numeric(20)");
     replaceAll(R"re(\bVARCHAR2\b)re", "varchar");
     replaceAll(R"re(\bDATE\b)re", "timestamp(0)");
     replaceAll(R"re(\bBLOB\b)re", "bytea");
