@@ -206,13 +206,13 @@ $$ SELECT date_trunc('day', value + interval '12 hours') $$;
 CREATE OR REPLACE FUNCTION varno_ora.decimals(places numeric) RETURNS int LANGUAGE sql IMMUTABLE AS
 $$ SELECT trunc(greatest(-1000, least(1000, places)))::int $$;
 -- A quotient carries twenty-odd digits: 469.25 / 2580.84 * 1290.42 comes out as 234.62499999...98, not the
--- half it is. Within a millionth of a millionth of a half (or of a whole number, for TRUNC) a value counts
--- as that half, as on the embedded engine; digits past the twelfth significant one are taken as they are.
--- A value of twelve or more digits before the last kept place (at least 10^(12 - places)) is taken as it is;
--- the bound is a constant for a constant number of places, so no logarithm is taken row by row.
+-- half it is. Within a millionth of a millionth of the value of a half (or of a whole number, for TRUNC) a
+-- value counts as that half, as on the embedded engine, but never within more than a millionth of the last
+-- kept place, so that a large value keeps the digits it really has. The bound is a constant for a constant
+-- number of places, so nothing is computed row by row but a product and a comparison.
 CREATE OR REPLACE FUNCTION varno_ora.snapped(value numeric, places int) RETURNS numeric
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
-$$ SELECT value * CASE WHEN abs(value) >= 10::numeric ^ (12 - places) THEN 1 ELSE 1.000000000001 END $$;
+$$ SELECT value + sign(value) * least(abs(value) * 0.000000000001, 0.000001 * 10::numeric ^ (-places)) $$;
 CREATE OR REPLACE FUNCTION varno_ora.trunc_number(value numeric, places numeric DEFAULT 0) RETURNS numeric
     LANGUAGE sql IMMUTABLE AS $$
     SELECT trunc(varno_ora.snapped(value, varno_ora.decimals(places)), varno_ora.decimals(places)) $$;

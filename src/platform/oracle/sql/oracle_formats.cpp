@@ -3,6 +3,7 @@
 #include "platform/oracle/error.h"
 #include "platform/oracle/sql/utf8_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -130,10 +131,17 @@ bool pastLastDigit(double value, int decimals) {
     return decimals > 16 - leadingDigit(value);
 }
 
+// The doubles' error in a value scaled to the unit it is rounded or truncated to: a millionth of a
+// millionth of the value, but never more than a millionth of that unit, so that on a large value it
+// cannot change a digit the value really has.
+long double toleranceFor(long double scaled) {
+    return std::min(std::fabs(scaled) * 1e-12L, 1e-6L);
+}
+
 // A value nearer to a whole number than the doubles' own error is taken as that number.
 long double snapped(long double scaled) {
     const long double whole = std::round(scaled);
-    return std::fabs(scaled - whole) <= std::fabs(scaled) * 1e-12L ? whole : scaled;
+    return std::fabs(scaled - whole) <= toleranceFor(scaled) ? whole : scaled;
 }
 
 } // namespace
@@ -146,7 +154,7 @@ double roundHalfAway(double value, int decimals) {
     const long double scale = std::pow(10.0L, decimals);
     const long double scaled = value * scale;
     // 2.675 is stored as 2.67499999...: a difference below the doubles' own precision counts as a half.
-    const long double nudge = std::fabs(scaled) * 1e-12L;
+    const long double nudge = toleranceFor(scaled);
     const long double rounded =
         scaled >= 0 ? std::floor(scaled + 0.5L + nudge) : std::ceil(scaled - 0.5L - nudge);
     return static_cast<double>(rounded / scale);
