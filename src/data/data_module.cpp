@@ -59,7 +59,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings
     setObjectName("DataModule_Library");
     siLangDispatcher_Main.setObjectName("siLangDispatcher_Main");
     cxLocalizer.setObjectName("cxLocalizer");
-    ui::LanguageDispatcher::SetCurrent(&siLangDispatcher_Main);
+    ui::LanguageDispatcher::setCurrent(&siLangDispatcher_Main);
     Database1.setDatabaseName("Data_Base");
     Database1.setDriverName("ORACLE");
     Database1.setLoginPrompt(false);
@@ -71,15 +71,15 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings
 }
 
 TDataModule_Library::~TDataModule_Library() {
-    if (ui::LanguageDispatcher::Current() == &siLangDispatcher_Main)
-        ui::LanguageDispatcher::SetCurrent(nullptr);
+    if (ui::LanguageDispatcher::current() == &siLangDispatcher_Main)
+        ui::LanguageDispatcher::setCurrent(nullptr);
     // Forgets an adopted handle without closing the host's connection; closes an own login.
     Database1.close();
 }
 
 void TDataModule_Library::DataModuleCreate() {
     // The component pack's translation file beside the host's executable is optional.
-    cxLocalizer.UseTranslationFile(ui::StringLocalizer::DefaultTranslationFilePath());
+    cxLocalizer.useTranslationFile(ui::StringLocalizer::defaultTranslationFilePath());
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
@@ -120,7 +120,7 @@ std::string TDataModule_Library::LeParametrosSessao() {
     return text;
 }
 
-void TDataModule_Library::BindHostSession(db::Handle handle) {
+void TDataModule_Library::bindHostSession(db::Handle handle) {
     Database1.closeDataSets();
     Database1.close();
     Database1.setHandle(handle);

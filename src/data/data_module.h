@@ -27,7 +27,7 @@ public:
 
     // Adopts the host's connection, takes over the parameters it left in the session table and
     // switches the interface language (the binding of DBSync).
-    void BindHostSession(db::Handle handle);
+    void bindHostSession(db::Handle handle);
 
     // Sets the current company of the database session.
     void SetEmpresa(double codigo_empresa);

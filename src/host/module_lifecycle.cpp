@@ -23,7 +23,7 @@ namespace varno {
 namespace {
 
 ui::ModuleApplication& application() {
-    return *ui::ModuleApplication::Instance();
+    return *ui::ModuleApplication::instance();
 }
 
 template <typename T> void release(T*& reference) {
@@ -50,28 +50,28 @@ void moduleLoad() {
     boleto::cnab::registerCodecs();
     boleto::fieldmap::buildPlugBoletoMaps();
 
-    ui::ModuleApplication::Initialize();
+    ui::ModuleApplication::initialize();
     forms::installPreviewWindow();
-    F_PesquisaGlobal = application().CreateForm<TF_PesquisaGlobal>();
-    F_PesquisaGlobal2 = application().CreateForm<TF_PesquisaGlobal2>();
-    F_PesquisaGlobal5 = application().CreateForm<TF_PesquisaGlobal5>();
-    F_PesquisaGlobal5Report = application().CreateForm<TF_PesquisaGlobal5Report>();
-    F_Erro = application().CreateForm<TF_Erro>();
+    F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>();
+    F_Erro = application().createForm<TF_Erro>();
     DataModule_Library = new TDataModule_Library();
     db::formatSettings().shortDateFormat = "dd/mm/yyyy";
 }
 
 void moduleDBSync(db::Handle handle) {
-    application().CreateHandle();
-    application().SetExceptionHandler([](QObject* sender, const std::exception& error) {
+    application().createHandle();
+    application().setExceptionHandler([](QObject* sender, const std::exception& error) {
         if (F_Erro)
             F_Erro->Translate(sender, error);
     });
-    DataModule_Library->BindHostSession(handle);
+    DataModule_Library->bindHostSession(handle);
 }
 
 void moduleShowReport(bool modal) {
-    auto* window = application().CreateForm<TF_RResumoEmpenhoBancario>(application().OwnerWindow());
+    auto* window = application().createForm<TF_RResumoEmpenhoBancario>(application().ownerWindow());
     F_RResumoEmpenhoBancario = window;
     if (!modal) {
         window->show();
@@ -99,13 +99,13 @@ void moduleLibExit() {
     release(F_PesquisaGlobal5);
     release(F_Erro);
     release(DataModule_Library);
-    application().Finalize();
+    application().finalize();
 }
 
 void moduleUnload() {
     F_PesquisaGlobal5Report = nullptr;
     F_RResumoEmpenhoBancario = nullptr;
-    ui::ModuleApplication::Destroy();
+    ui::ModuleApplication::destroy();
     boleto::fieldmap::freePlugBoletoMaps();
 }
 

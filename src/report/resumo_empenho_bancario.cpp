@@ -43,7 +43,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-            ui::HandlerDispatch::Run(watched, m_action);
+            ui::HandlerDispatch::run(watched, m_action);
             return true;
         }
         return false;
@@ -123,12 +123,12 @@ void TF_RResumoEmpenhoBancario::BuildControls() {
     cbContasAtivas = new QCheckBox(QStringLiteral("Filtrar somente contas correntes Ativas"), this);
     cbContasAtivas->setObjectName(QStringLiteral("cbContasAtivas"));
     cbContasAtivas->setGeometry(104, 125, 207, 17);
-    FitToCaption(cbContasAtivas);
+    fitToCaption(cbContasAtivas);
 
     CbEstorno = new QCheckBox(QStringLiteral("Estornos"), this);
     CbEstorno->setObjectName(QStringLiteral("CbEstorno"));
     CbEstorno->setGeometry(455, 220, 64, 17);
-    FitToCaption(CbEstorno);
+    fitToCaption(CbEstorno);
     CbEstorno->setChecked(true);
 
     const auto optionBox = [this](const char* name, const QString& caption, int left, int top, int width) {
@@ -138,7 +138,7 @@ void TF_RResumoEmpenhoBancario::BuildControls() {
         regular.setBold(false);
         box->setFont(regular);
         box->setGeometry(left, top, width, 17);
-        FitToCaption(box);
+        fitToCaption(box);
         return box;
     };
     ckbQuebraCContabil =
@@ -159,7 +159,7 @@ void TF_RResumoEmpenhoBancario::BuildControls() {
     MemoObjetoCusto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoObjetoCusto->setTabChangesFocus(true);
     MemoObjetoCusto->setVisible(false);
-    btnObjetoCusto = NewSearchButton(GroupBox1, QStringLiteral("btnObjetoCusto"), memoLeft + 76, 121);
+    btnObjetoCusto = newSearchButton(GroupBox1, QStringLiteral("btnObjetoCusto"), memoLeft + 76, 121);
     btnObjetoCusto->setVisible(false);
 
     Seq_Conta_Corrente = new TNumEdit(this);
@@ -240,7 +240,7 @@ std::vector<CompanyChoice> TF_RResumoEmpenhoBancario::ReadCompanies() {
         // them), and the list is read again so that the window opens whole.
         if (!isOnlineAccountingError(error))
             throw;
-        ui::HandlerDispatch::HandleException(this, std::current_exception());
+        ui::HandlerDispatch::handleException(this, std::current_exception());
         return filter_check::companies();
     }
 }

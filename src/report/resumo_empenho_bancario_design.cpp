@@ -20,7 +20,7 @@ QCheckBox* newCheckBox(QWidget* parent, const QString& name, const QString& capt
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->setGeometry(left, top, width, box->sizeHint().height());
-    TCF_RResumoEmpenhoBancario::FitToCaption(box);
+    TCF_RResumoEmpenhoBancario::fitToCaption(box);
     return box;
 }
 
@@ -33,11 +33,11 @@ TDateTimeEdit* newDateEdit(QWidget* parent, const QString& name, int left, int t
 
 } // namespace
 
-void TCF_RResumoEmpenhoBancario::FitToCaption(QWidget* control) {
+void TCF_RResumoEmpenhoBancario::fitToCaption(QWidget* control) {
     control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
 }
 
-QToolButton* TCF_RResumoEmpenhoBancario::NewSearchButton(QWidget* parent, const QString& name, int left,
+QToolButton* TCF_RResumoEmpenhoBancario::newSearchButton(QWidget* parent, const QString& name, int left,
                                                          int top) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -49,7 +49,7 @@ QToolButton* TCF_RResumoEmpenhoBancario::NewSearchButton(QWidget* parent, const 
     return button;
 }
 
-TNumEdit* TCF_RResumoEmpenhoBancario::NewCodeEdit(QWidget* parent, const QString& name, int left, int top,
+TNumEdit* TCF_RResumoEmpenhoBancario::newCodeEdit(QWidget* parent, const QString& name, int left, int top,
                                                   int width) {
     auto* edit = new TNumEdit(parent);
     edit->setObjectName(name);
@@ -59,7 +59,7 @@ TNumEdit* TCF_RResumoEmpenhoBancario::NewCodeEdit(QWidget* parent, const QString
     return edit;
 }
 
-QLabel* TCF_RResumoEmpenhoBancario::NewDescriptionLabel(QWidget* parent, const QString& name, int left,
+QLabel* TCF_RResumoEmpenhoBancario::newDescriptionLabel(QWidget* parent, const QString& name, int left,
                                                         int top) {
     auto* label = new QLabel(QStringLiteral("."), parent);
     label->setObjectName(name);
@@ -71,7 +71,7 @@ QLabel* TCF_RResumoEmpenhoBancario::NewDescriptionLabel(QWidget* parent, const Q
     return label;
 }
 
-QLabel* TCF_RResumoEmpenhoBancario::AddCaption(const QString& name, const QString& text, int right, int top) {
+QLabel* TCF_RResumoEmpenhoBancario::addCaption(const QString& name, const QString& text, int right, int top) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -84,27 +84,27 @@ TCF_RResumoEmpenhoBancario::TCF_RResumoEmpenhoBancario(QWidget* owner) : TF_Prin
     setWindowTitle(QStringLiteral("Movimento Bancário por Conta Contábil"));
     SetClientSize(545, 445);
 
-    AddCaption(QStringLiteral("Label1"), QStringLiteral("Empresa"), 100, 52);
-    AddCaption(QStringLiteral("Label2"), QStringLiteral("Período"), 100, 76);
+    addCaption(QStringLiteral("Label1"), QStringLiteral("Empresa"), 100, 52);
+    addCaption(QStringLiteral("Label2"), QStringLiteral("Período"), 100, 76);
     VeraduDateTimeEdit1 = newDateEdit(this, QStringLiteral("VeraduDateTimeEdit1"), 104, 76);
     VeraduDateTimeEdit2 = newDateEdit(this, QStringLiteral("VeraduDateTimeEdit2"), 247, 77);
 
-    AddCaption(QStringLiteral("Label3"), QStringLiteral("Conta Corrente"), 100, 100);
-    NumEdit3 = NewCodeEdit(this, QStringLiteral("NumEdit3"), 104, 100, 91);
-    SpeedButton2 = NewSearchButton(this, QStringLiteral("SpeedButton2"), 199, 101);
-    Label8 = NewDescriptionLabel(this, QStringLiteral("Label8"), 224, 104);
+    addCaption(QStringLiteral("Label3"), QStringLiteral("Conta Corrente"), 100, 100);
+    NumEdit3 = newCodeEdit(this, QStringLiteral("NumEdit3"), 104, 100, 91);
+    SpeedButton2 = newSearchButton(this, QStringLiteral("SpeedButton2"), 199, 101);
+    Label8 = newDescriptionLabel(this, QStringLiteral("Label8"), 224, 104);
 
-    AddCaption(QStringLiteral("Label4"), QStringLiteral("Grupo Financeiro"), 100, 149);
-    NumEdit1 = NewCodeEdit(this, QStringLiteral("NumEdit1"), 104, 149, 45);
-    SpeedButton8 = NewSearchButton(this, QStringLiteral("SpeedButton8"), 151, 150);
-    Label5 = NewDescriptionLabel(this, QStringLiteral("Label5"), 177, 153);
+    addCaption(QStringLiteral("Label4"), QStringLiteral("Grupo Financeiro"), 100, 149);
+    NumEdit1 = newCodeEdit(this, QStringLiteral("NumEdit1"), 104, 149, 45);
+    SpeedButton8 = newSearchButton(this, QStringLiteral("SpeedButton8"), 151, 150);
+    Label5 = newDescriptionLabel(this, QStringLiteral("Label5"), 177, 153);
 
-    AddCaption(QStringLiteral("Label7"), QStringLiteral("Conta Contábil"), 100, 173);
-    NumEdit2 = NewCodeEdit(this, QStringLiteral("NumEdit2"), 104, 173, 65);
-    SpeedButton1 = NewSearchButton(this, QStringLiteral("SpeedButton1"), 172, 174);
-    Label6 = NewDescriptionLabel(this, QStringLiteral("Label6"), 196, 176);
+    addCaption(QStringLiteral("Label7"), QStringLiteral("Conta Contábil"), 100, 173);
+    NumEdit2 = newCodeEdit(this, QStringLiteral("NumEdit2"), 104, 173, 65);
+    SpeedButton1 = newSearchButton(this, QStringLiteral("SpeedButton1"), 172, 174);
+    Label6 = newDescriptionLabel(this, QStringLiteral("Label6"), 196, 176);
 
-    AddCaption(QStringLiteral("Label9"), QStringLiteral("Data Base"), 100, 196);
+    addCaption(QStringLiteral("Label9"), QStringLiteral("Data Base"), 100, 196);
     VeraduDateTimeEdit3 = newDateEdit(this, QStringLiteral("VeraduDateTimeEdit3"), 104, 196);
 
     auto* origem = new QLabel(QStringLiteral("Origem"), this);

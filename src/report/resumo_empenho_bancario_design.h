@@ -40,17 +40,17 @@ public:
     QCheckBox* CheckBox4;
 
     // Widens a control whose caption needs more room than its designed width, never narrows it.
-    static void FitToCaption(QWidget* control);
+    static void fitToCaption(QWidget* control);
 
 protected:
     // Couples "Exibir Lançamentos" to "Exibir Contas Contábeis".
     virtual void CheckBox3Click(QObject* Sender);
 
     // A caption right-aligned to the left of a control.
-    QLabel* AddCaption(const QString& name, const QString& text, int right, int top);
-    static QToolButton* NewSearchButton(QWidget* parent, const QString& name, int left, int top);
-    static TNumEdit* NewCodeEdit(QWidget* parent, const QString& name, int left, int top, int width);
-    static QLabel* NewDescriptionLabel(QWidget* parent, const QString& name, int left, int top);
+    QLabel* addCaption(const QString& name, const QString& text, int right, int top);
+    static QToolButton* newSearchButton(QWidget* parent, const QString& name, int left, int top);
+    static TNumEdit* newCodeEdit(QWidget* parent, const QString& name, int left, int top, int width);
+    static QLabel* newDescriptionLabel(QWidget* parent, const QString& name, int left, int top);
 };
 
 } // namespace varno

@@ -65,11 +65,11 @@ TEST_F(SessionBindingTest, ParametersFollowTheirPositionWithThePrefixRemovedEver
     writeRow("*BDE*VAZIO", nullptr, 5);
     writeRow("OUTRA", "fica", 6);
 
-    dataModule->BindHostSession(host->handle());
+    dataModule->bindHostSession(host->handle());
 
     EXPECT_EQ(dataModule->Database1.paramsText(),
               "LANGUAGE=2\r\nDEFAULT COMPANY=5\r\nUSER NAME=VARNO\r\nAB=x\r\nVAZIO=\r\n");
-    EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 2);
+    EXPECT_EQ(dataModule->siLangDispatcher_Main.activeLanguage(), 2);
     EXPECT_EQ(dataModule->Database1.handle(), host->handle());
     // The hand-over rows are gone; other rows are untouched.
     EXPECT_THAT(sessionRowNames(), ElementsAre("OUTRA"));
@@ -79,19 +79,19 @@ TEST_F(SessionBindingTest, LanguageFallsBackToPortuguese) {
     for (const char* value : {"x", "", "9", "2.5"}) {
         writeRow("*BDE*LANGUAGE", value, 1);
         dataModule->siLangDispatcher_Main.setActiveLanguage(3);
-        dataModule->BindHostSession(host->handle());
-        EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 1) << "LANGUAGE=" << value;
+        dataModule->bindHostSession(host->handle());
+        EXPECT_EQ(dataModule->siLangDispatcher_Main.activeLanguage(), 1) << "LANGUAGE=" << value;
     }
 }
 
 TEST_F(SessionBindingTest, SecondBindingWithoutNewRowsEmptiesTheParameters) {
     writeRow("*BDE*LANGUAGE", "3", 1);
-    dataModule->BindHostSession(host->handle());
-    EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 3);
+    dataModule->bindHostSession(host->handle());
+    EXPECT_EQ(dataModule->siLangDispatcher_Main.activeLanguage(), 3);
 
-    dataModule->BindHostSession(host->handle());
+    dataModule->bindHostSession(host->handle());
     EXPECT_EQ(dataModule->Database1.paramsText(), "");
-    EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 1);
+    EXPECT_EQ(dataModule->siLangDispatcher_Main.activeLanguage(), 1);
 }
 
 TEST_F(SessionBindingTest, FailedParameterQueryLeavesTheBindingAsItWas) {
@@ -99,8 +99,8 @@ TEST_F(SessionBindingTest, FailedParameterQueryLeavesTheBindingAsItWas) {
     const std::string before = dataModule->Database1.paramsText();
     auto lost = varno::testing::openHostConnection(*database, "LOST");
     lost->server().sever();
-    EXPECT_THROW(dataModule->BindHostSession(lost->handle()), db::Error);
-    EXPECT_EQ(dataModule->siLangDispatcher_Main.ActiveLanguage(), 2);
+    EXPECT_THROW(dataModule->bindHostSession(lost->handle()), db::Error);
+    EXPECT_EQ(dataModule->siLangDispatcher_Main.activeLanguage(), 2);
     EXPECT_EQ(dataModule->Database1.paramsText(), before);
 }
 
@@ -158,7 +158,7 @@ TEST_F(SessionBindingTest, ASettingsFileThatCannotServeSaysWhyInsteadOfARefusedL
 }
 
 TEST_F(SessionBindingTest, SetEmpresaChangesTheSessionCompany) {
-    dataModule->BindHostSession(host->handle());
+    dataModule->bindHostSession(host->handle());
     dataModule->SetEmpresa(5);
     db::Query query;
     query.setDatabaseName("HOST");

@@ -30,7 +30,7 @@ protected:
         database->installModuleSettings();
         host = varno::testing::openHostConnection(*database);
         dataModule = std::make_unique<TDataModule_Library>();
-        dataModule->BindHostSession(host->handle());
+        dataModule->bindHostSession(host->handle());
         trace().clear();
         trace().setEnabled(true);
     }

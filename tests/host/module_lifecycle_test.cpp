@@ -62,7 +62,7 @@ varno::testing::TestDatabase* ModuleLifecycleTest::database = nullptr;
 
 std::vector<std::string> windowNames() {
     std::vector<std::string> names;
-    for (QWidget* window : ui::ModuleApplication::Instance()->Windows())
+    for (QWidget* window : ui::ModuleApplication::instance()->windows())
         names.push_back(window->objectName().toStdString());
     return names;
 }
@@ -73,7 +73,7 @@ TEST_F(ModuleLifecycleTest, LoadCreatesTheSharedObjectsInOrderWithoutTouchingThe
     ASSERT_NE(DataModule_Library, nullptr);
     EXPECT_FALSE(DataModule_Library->Database1.connected());
     EXPECT_EQ(db::formatSettings().shortDateFormat, "dd/mm/yyyy");
-    for (QWidget* window : ui::ModuleApplication::Instance()->Windows())
+    for (QWidget* window : ui::ModuleApplication::instance()->windows())
         EXPECT_FALSE(window->isVisible());
 }
 
@@ -107,7 +107,7 @@ TEST_F(ModuleLifecycleTest, LibExitFreesInOrderAndUnloadTakesTheRest) {
 TEST_F(ModuleLifecycleTest, DBSyncBindsTheHostSession) {
     moduleDBSync(host->handle());
     EXPECT_EQ(DataModule_Library->Database1.handle(), host->handle());
-    EXPECT_NE(ui::ModuleApplication::Instance()->OwnerWindow(), nullptr);
+    EXPECT_NE(ui::ModuleApplication::instance()->ownerWindow(), nullptr);
 }
 
 struct ModalCase {

@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
     varno::testing::TestDatabase database(300);
     varno::testing::BoundModule module(database);
 
-    auto* report = ui::ModuleApplication::Instance()->CreateForm<varno::TF_RResumoEmpenhoBancario>();
+    auto* report = ui::ModuleApplication::instance()->createForm<varno::TF_RResumoEmpenhoBancario>();
     report->show();
     bool saved = saveImage(*report, folder.filePath(QStringLiteral("report_window.png")));
     saved &= saveModal([&] { clickChild(*report, "SpeedButton8"); },

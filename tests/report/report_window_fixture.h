@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         module.emplace(*database);
-        window = ui::ModuleApplication::Instance()->CreateForm<varno::TF_RResumoEmpenhoBancario>();
+        window = ui::ModuleApplication::instance()->createForm<varno::TF_RResumoEmpenhoBancario>();
         window->show();
         QApplication::processEvents();
     }

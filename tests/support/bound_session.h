@@ -15,7 +15,7 @@ public:
         database.installModuleSettings();
         m_host = openHostConnection(database);
         m_dataModule = std::make_unique<TDataModule_Library>();
-        m_dataModule->BindHostSession(m_host->handle());
+        m_dataModule->bindHostSession(m_host->handle());
     }
 
 private:

@@ -54,7 +54,7 @@ int runReportCommand(Arguments& arguments, int argc, char** argv) {
     connection.writeSessionRows({{"LANGUAGE", std::to_string(request.language)},
                                  {"DEFAULT COMPANY", std::to_string(request.filters.company)}});
     TDataModule_Library dataModule;
-    dataModule.BindHostSession(connection.handle());
+    dataModule.bindHostSession(connection.handle());
 
     MovementReport report;
     const bool progress = request.progress || isatty(STDERR_FILENO);

@@ -14,15 +14,15 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
 
-    ToolButton1 = Toolbar().AddDivider(QStringLiteral("ToolButton1"));
-    B_Localiza = Toolbar().AddButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+    ToolButton1 = Toolbar().addDivider(QStringLiteral("ToolButton1"));
+    B_Localiza = Toolbar().addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                      QStringLiteral("Localiza um registro"), forms::Glyph::Find);
     b_detalhe =
-        Toolbar().AddButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+        Toolbar().addButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
                             QStringLiteral("Exibir detalhes do item selecionado"), forms::Glyph::Details);
-    b_imprime = Toolbar().AddButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
+    b_imprime = Toolbar().addButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
                                     QStringLiteral("Imprimir os dados da consulta"), forms::Glyph::Print);
-    b_grafico = Toolbar().AddButton(QStringLiteral("b_grafico"), QString::fromUtf8("&Gráfico"),
+    b_grafico = Toolbar().addButton(QStringLiteral("b_grafico"), QString::fromUtf8("&Gráfico"),
                                     QStringLiteral("Exibir o gráfico da consulta"), forms::Glyph::Chart);
     b_grafico->setVisible(false);
     ui::bindHandler(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });

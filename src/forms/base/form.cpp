@@ -101,9 +101,9 @@ void TForm::resizeEvent(QResizeEvent* event) {
 bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::Polish && !m_created) {
         m_created = true;
-        ui::HandlerDispatch::Run(this, [this] { FormCreate(this); });
+        ui::HandlerDispatch::run(this, [this] { FormCreate(this); });
     } else if (event->type() == QEvent::DeferredDelete) {
-        ui::HandlerDispatch::Run(this, [this] { FormDestroy(this); });
+        ui::HandlerDispatch::run(this, [this] { FormDestroy(this); });
     }
     return QDialog::event(event);
 }
@@ -120,7 +120,7 @@ void TForm::showEvent(QShowEvent* event) {
             move(frame.topLeft());
         }
     }
-    ui::HandlerDispatch::Run(this, [this] { FormShow(this); });
+    ui::HandlerDispatch::run(this, [this] { FormShow(this); });
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
@@ -150,7 +150,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (typed.isNull())
         return false;
     QChar result = typed;
-    if (!ui::HandlerDispatch::Run(this, [this, &result] { FormKeyPress(this, result); }))
+    if (!ui::HandlerDispatch::run(this, [this, &result] { FormKeyPress(this, result); }))
         return true;
     return result.isNull();
 }

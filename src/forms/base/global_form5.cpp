@@ -13,7 +13,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : forms::TForm(parent), m_tool
     Panel_TopToolBar = m_toolbar.Panel_TopToolBar;
     ToolBar1 = m_toolbar.ToolBar1;
     Bevel_Panel = m_toolbar.Bevel_Panel;
-    Panel_Separator_1 = m_toolbar.AddSeparatorPanel(1, QStringLiteral("Panel_Separator_1"));
+    Panel_Separator_1 = m_toolbar.addSeparatorPanel(1, QStringLiteral("Panel_Separator_1"));
     AlignTop(Panel_ToolBar);
 
     SetFixedBorder(true);

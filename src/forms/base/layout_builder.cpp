@@ -38,7 +38,7 @@ bands::DBText& LayoutBuilder::text(const QString& name, double left, double top,
 bands::DBText& LayoutBuilder::amount(const QString& name, double left, double top, double width,
                                      const QString& field, const bands::FontSpec& font) {
     auto& amount = text(name, left, top, width, field, font, bands::Align::Right);
-    amount.setDisplayFormat(AmountFormat);
+    amount.setDisplayFormat(kAmountFormat);
     return amount;
 }
 
@@ -49,7 +49,7 @@ bands::DBCalc& LayoutBuilder::sum(const QString& name, double left, double top, 
         m_band.add<bands::DBCalc>(name, QRectF(left, top, width, lineHeight(font)), field, resetGroup);
     sum.setFont(font);
     sum.setAlignment(bands::Align::Right);
-    sum.setDisplayFormat(AmountFormat);
+    sum.setDisplayFormat(kAmountFormat);
     return sum;
 }
 
@@ -58,7 +58,7 @@ bands::Variable& LayoutBuilder::balance(const QString& name, double left, double
     auto& variable = m_band.add<bands::Variable>(name, QRectF(left, top, width, lineHeight(font)));
     variable.setFont(font);
     variable.setAlignment(bands::Align::Right);
-    variable.setDisplayFormat(AmountFormat);
+    variable.setDisplayFormat(kAmountFormat);
     return variable;
 }
 

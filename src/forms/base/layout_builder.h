@@ -14,7 +14,7 @@ public:
     explicit LayoutBuilder(bands::Band& band) : m_band(band) {}
 
     static bands::FontSpec font(double points, bool bold = false, bool italic = false);
-    static inline const QString AmountFormat = QStringLiteral("#,0.00;(#,0.00)");
+    static inline const QString kAmountFormat = QStringLiteral("#,0.00;(#,0.00)");
 
     bands::Label& label(const QString& name, double left, double top, double width, const QString& caption,
                         const bands::FontSpec& font, bands::Align align = bands::Align::Left);

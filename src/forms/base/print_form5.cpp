@@ -71,17 +71,17 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolba
     Bevel_Panel = m_toolbar.Bevel_Panel;
     AlignTop(Panel_ToolBar);
 
-    B_Visualiza = m_toolbar.AddButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+    B_Visualiza = m_toolbar.addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                                       QStringLiteral("Exibir o relatório em vídeo"), forms::Glyph::View);
-    B_Imprime = m_toolbar.AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+    B_Imprime = m_toolbar.addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                     QStringLiteral("Imprimir o relatório"), forms::Glyph::Print);
-    B_Exportar = m_toolbar.AddButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+    B_Exportar = m_toolbar.addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
                                      QStringLiteral("Exportar"), forms::Glyph::Export);
-    B_Envia = m_toolbar.AddButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
+    B_Envia = m_toolbar.addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
                                   QStringLiteral("Enviar E-mail"), forms::Glyph::Send);
-    B_Sair = m_toolbar.AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+    B_Sair = m_toolbar.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                  QStringLiteral("Fechar a janela"), forms::Glyph::Exit);
-    ToolButton1 = m_toolbar.AddDivider(QStringLiteral("ToolButton1"));
+    ToolButton1 = m_toolbar.addDivider(QStringLiteral("ToolButton1"));
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
 
@@ -103,21 +103,21 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : forms::TForm(parent), m_toolba
 void TF_Print_Form5::AddTranslations() {
     using ui::TranslatedProperty;
     ui::Translation& table = *siLang_F_Print_Form5;
-    table.Add({}, TranslatedProperty::Caption, {"Relatorio", "Reporte", "Report"});
-    table.Add("B_Visualiza", TranslatedProperty::Caption, {"&Visualiza", "&Ver", "&View"});
-    table.Add("B_Imprime", TranslatedProperty::Caption, {"&Imprime", "&Imprime", "&Print"});
-    table.Add("B_Envia", TranslatedProperty::Caption, {"&Envia", "&Envia", "&Send"});
-    table.Add("B_Sair", TranslatedProperty::Caption, {"&Sair", "&Salir", "E&xit"});
-    table.Add("B_Visualiza", TranslatedProperty::Hint,
+    table.add({}, TranslatedProperty::Caption, {"Relatorio", "Reporte", "Report"});
+    table.add("B_Visualiza", TranslatedProperty::Caption, {"&Visualiza", "&Ver", "&View"});
+    table.add("B_Imprime", TranslatedProperty::Caption, {"&Imprime", "&Imprime", "&Print"});
+    table.add("B_Envia", TranslatedProperty::Caption, {"&Envia", "&Envia", "&Send"});
+    table.add("B_Sair", TranslatedProperty::Caption, {"&Sair", "&Salir", "E&xit"});
+    table.add("B_Visualiza", TranslatedProperty::Hint,
               {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
-    table.Add("B_Imprime", TranslatedProperty::Hint,
+    table.add("B_Imprime", TranslatedProperty::Hint,
               {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
-    table.Add("B_Envia", TranslatedProperty::Hint, {"Enviar E-mail", "Enviar correo", "Send E-mail"});
-    table.Add("B_Sair", TranslatedProperty::Hint,
+    table.add("B_Envia", TranslatedProperty::Hint, {"Enviar E-mail", "Enviar correo", "Send E-mail"});
+    table.add("B_Sair", TranslatedProperty::Hint,
               {"Fechar a janela", "Cierre la ventana", "Close the window"});
     // Fonts are given for Portuguese only; the other languages keep them.
     for (const char* component : {"", "B_Visualiza", "B_Imprime", "B_Exportar", "B_Envia", "B_Sair"})
-        table.Add(QString::fromLatin1(component), TranslatedProperty::FontName, {"MS Sans Serif", {}, {}});
+        table.add(QString::fromLatin1(component), TranslatedProperty::FontName, {"MS Sans Serif", {}, {}});
 }
 
 QPrintDialog* TF_Print_Form5::PrintDialog1() {

@@ -21,7 +21,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     SetClientSize(398, 210);
 
-    B_Sair = Toolbar().AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+    B_Sair = Toolbar().addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                  QStringLiteral("Fechar a tela"), forms::Glyph::Exit);
     ui::bindHandler(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
 

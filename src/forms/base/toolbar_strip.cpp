@@ -50,36 +50,36 @@ ToolbarStrip::ToolbarStrip(QWidget* form) {
     column->addWidget(Bevel_Panel);
 }
 
-void ToolbarStrip::Append(QWidget* item) const {
+void ToolbarStrip::append(QWidget* item) const {
     auto* row = static_cast<QHBoxLayout*>(ToolBar1->layout());
     row->insertWidget(row->count() - 1, item);
 }
 
-SpeedButton* ToolbarStrip::AddButton(const QString& name, const QString& caption, const QString& hint,
+SpeedButton* ToolbarStrip::addButton(const QString& name, const QString& caption, const QString& hint,
                                      Glyph glyph) const {
     auto* button = new SpeedButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
     button->setIcon(toolbarGlyph(glyph));
-    Append(button);
+    append(button);
     return button;
 }
 
-QFrame* ToolbarStrip::AddDivider(const QString& name) const {
+QFrame* ToolbarStrip::addDivider(const QString& name) const {
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(name);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     divider->setFixedSize(8, SpeedButton::kHeight);
-    Append(divider);
+    append(divider);
     return divider;
 }
 
-QFrame* ToolbarStrip::AddSeparatorPanel(int width, const QString& name) const {
+QFrame* ToolbarStrip::addSeparatorPanel(int width, const QString& name) const {
     QFrame* panel = whitePanel(ToolBar1, name);
     panel->setFixedSize(width, SpeedButton::kHeight);
-    Append(panel);
+    append(panel);
     return panel;
 }
 

@@ -26,15 +26,15 @@ public:
     QWidget* ToolBar1;
     QFrame* Bevel_Panel;
 
-    SpeedButton* AddButton(const QString& name, const QString& caption, const QString& hint,
+    SpeedButton* addButton(const QString& name, const QString& caption, const QString& hint,
                            Glyph glyph) const;
     // A divider between button groups, 8 wide.
-    QFrame* AddDivider(const QString& name) const;
+    QFrame* addDivider(const QString& name) const;
     // A thin white spacer panel.
-    QFrame* AddSeparatorPanel(int width, const QString& name) const;
+    QFrame* addSeparatorPanel(int width, const QString& name) const;
 
 private:
-    void Append(QWidget* item) const;
+    void append(QWidget* item) const;
 };
 
 } // namespace forms

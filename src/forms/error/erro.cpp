@@ -176,10 +176,10 @@ void TF_Erro::Translate(QObject*, const std::exception& E) noexcept {
                                 QString::fromUtf8(failure.what()));
             showModal(*this);
         } catch (...) {
-            ui::HandlerDispatch::ShowPlainMessage(E);
+            ui::HandlerDispatch::showPlainMessage(E);
         }
     } catch (...) {
-        ui::HandlerDispatch::ShowPlainMessage(E);
+        ui::HandlerDispatch::showPlainMessage(E);
     }
 }
 

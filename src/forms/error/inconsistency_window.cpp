@@ -75,8 +75,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setWindowTitle(QString::fromUtf8("Inconsistências Contábeis"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    ToolButton1 = Toolbar().AddDivider(QStringLiteral("ToolButton1"));
-    B_Imprime = Toolbar().AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+    ToolButton1 = Toolbar().addDivider(QStringLiteral("ToolButton1"));
+    B_Imprime = Toolbar().addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                     QString::fromUtf8("Imprimir o relatório"), forms::Glyph::Print);
     ui::bindHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
 

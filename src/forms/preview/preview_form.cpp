@@ -236,7 +236,7 @@ void TF_Preview::BindHandlers() {
     bindHandler(m_stopButton, &QAbstractButton::clicked, this, [this] { ppViewer1->stopProduction(); });
     // A failure while later pages are produced in the background goes to the module's error handling.
     connect(ppViewer1, &bands::Viewer::productionFailed, this, [this](const QString& message) {
-        ui::HandlerDispatch::HandleException(ppViewer1, std::make_exception_ptr(bands::ReportError(message)));
+        ui::HandlerDispatch::handleException(ppViewer1, std::make_exception_ptr(bands::ReportError(message)));
     });
     ui::FieldExit::SetOnExit(NumEdit1, [this] { NumEdit1Exit(NumEdit1); });
     NumEdit1->installEventFilter(this);
@@ -266,11 +266,11 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
         return forms::TForm::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        ui::HandlerDispatch::Run(NumEdit1, [this] { NumEdit1Enter(NumEdit1); });
+        ui::HandlerDispatch::run(NumEdit1, [this] { NumEdit1Enter(NumEdit1); });
         break;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        ui::HandlerDispatch::Run(NumEdit1,
+        ui::HandlerDispatch::run(NumEdit1,
                                  [this, key] { NumEdit1KeyDown(NumEdit1, key->key(), key->modifiers()); });
         break;
     }

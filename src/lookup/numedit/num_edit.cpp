@@ -270,7 +270,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
         const long double value = Value();
         if (value < m_minValue || value > m_maxValue) {
             if (OnOutOfRange)
-                ui::HandlerDispatch::Run(this, [this] { OnOutOfRange(this); });
+                ui::HandlerDispatch::run(this, [this] { OnOutOfRange(this); });
             else
                 ui::beep();
             selectAll();
@@ -281,7 +281,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
     m_entered = false;
     QLineEdit::focusOutEvent(event);
     update();
-    ui::FieldExit::Run(this, event->reason());
+    ui::FieldExit::run(this, event->reason());
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event) {

@@ -51,17 +51,17 @@ FieldSearchPanel::FieldSearchPanel(QWidget* panel, QBoxLayout* row, QBoxLayout* 
     RadioMaiuscula->setChecked(true);
 }
 
-void FieldSearchPanel::SetFields(const QStringList& names) {
+void FieldSearchPanel::setFields(const QStringList& names) {
     ComboBox1->clear();
     ComboBox1->addItems(names);
 }
 
-void FieldSearchPanel::Preselect(int field, int operador) {
+void FieldSearchPanel::preselect(int field, int operador) {
     ComboBox1->setCurrentIndex(field - 1 < ComboBox1->count() ? field - 1 : -1);
     ComboBox2->setCurrentIndex(operador - 1 < ComboBox2->count() ? operador - 1 : -1);
 }
 
-CaseMode FieldSearchPanel::SelectedCaseMode() const {
+CaseMode FieldSearchPanel::selectedCaseMode() const {
     if (RadioMinuscula->isChecked())
         return CaseMode::Minusculas;
     if (RadioIdentico->isChecked())
@@ -69,8 +69,8 @@ CaseMode FieldSearchPanel::SelectedCaseMode() const {
     return CaseMode::Maiusculas;
 }
 
-QString FieldSearchPanel::Condition() const {
-    return searchCondition(ComboBox1->currentText(), ComboBox2->currentText(), SelectedCaseMode(),
+QString FieldSearchPanel::condition() const {
+    return searchCondition(ComboBox1->currentText(), ComboBox2->currentText(), selectedCaseMode(),
                            Word_Search->text());
 }
 

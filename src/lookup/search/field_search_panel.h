@@ -34,11 +34,11 @@ public:
 
     // Fills the field list, preselecting the 1-based entries of the field and the operator
     // (out of range selects none).
-    void SetFields(const QStringList& names);
-    void Preselect(int field, int operador);
-    CaseMode SelectedCaseMode() const;
+    void setFields(const QStringList& names);
+    void preselect(int field, int operador);
+    CaseMode selectedCaseMode() const;
     // The WHERE line of the current choices.
-    QString Condition() const;
+    QString condition() const;
 };
 
 } // namespace varno

@@ -73,10 +73,10 @@ FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
     options->addStretch();
 
     if (m_traits.searchInToolBar) {
-        ToolBarLayout()->insertWidget(2, toolBarDivider(this));
-        B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-        ToolBarLayout()->removeWidget(B_Localiza);
-        ToolBarLayout()->insertWidget(3, B_Localiza);
+        toolBarLayout()->insertWidget(2, toolBarDivider(this));
+        B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+        toolBarLayout()->removeWidget(B_Localiza);
+        toolBarLayout()->insertWidget(3, B_Localiza);
         B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
         B_Localiza->setEnabled(false);
         connect(m_search->Word_Search, &QLineEdit::textChanged, B_Localiza,
@@ -90,7 +90,7 @@ FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
         ui::bindHandler(B_Pesquisa, &QPushButton::clicked, this, [this] { Search(); });
     }
 
-    BuildGridMenu(m_traits.searchInToolBar ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"));
+    buildGridMenu(m_traits.searchInToolBar ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"));
     ui::bindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -107,10 +107,10 @@ FieldSearchDialog::FieldSearchDialog(QWidget* owner, Traits traits)
     connect(menuOwner, &QWidget::customContextMenuRequested, this,
             [this, menuOwner](const QPoint& at) { PopupMenu2->popup(menuOwner->mapToGlobal(at)); });
     connect(localizar, &QAction::triggered, this,
-            [this] { KeyPressed(m_search->Word_Search, Qt::Key_Return); });
+            [this] { keyPressed(m_search->Word_Search, Qt::Key_Return); });
 
     connect(DBGrid1, &DataGrid::TitleClicked, this,
-            [this](int column) { Run(DBGrid1, [this, column] { TitleClick(column); }); });
+            [this](int column) { run(DBGrid1, [this, column] { TitleClick(column); }); });
     if (m_traits.hidesRowid)
         DBGrid1->SetHiddenFields({QStringLiteral("ROWID")});
 }
@@ -123,8 +123,8 @@ db::Variant FieldSearchDialog::OpenWith(const QString& sql, int resultField, int
     if (!orderField.isEmpty())
         lines << QStringLiteral("ORDER BY ") + quotedName(orderField.trimmed());
     setLines(m_query, lines);
-    OnReturn closeQuery{[this] { CloseQuery(); }};
-    OpenQuery();
+    OnReturn queryCloser{[this] { closeQuery(); }};
+    openQuery();
 
     m_withSearch = style == pgWordSearch;
     Panel1->setVisible(m_withSearch);
@@ -135,7 +135,7 @@ db::Variant FieldSearchDialog::OpenWith(const QString& sql, int resultField, int
 
     if (exec() != QDialog::Accepted)
         return db::Variant::null();
-    return CurrentValue(resultField - 1);
+    return currentValue(resultField - 1);
 }
 
 void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator) {
@@ -143,8 +143,8 @@ void FieldSearchDialog::OfferFields(int defaultField, int defaultOperator) {
     for (const db::Field& field : m_query.fields())
         names << QString::fromStdString(field.fieldName());
     QComboBox* fields = m_search->ComboBox1;
-    m_search->SetFields(names);
-    m_search->Preselect(defaultField, defaultOperator);
+    m_search->setFields(names);
+    m_search->preselect(defaultField, defaultOperator);
     // The ROWID entry goes, the same column staying selected (none when it was ROWID itself).
     if (!m_traits.hidesRowid)
         return;
@@ -163,12 +163,12 @@ void FieldSearchDialog::Search() {
     {
         ui::HourglassCursor hourglass;
         setLines(m_query, withWhereLine(linesOf(m_query), SearchLine()));
-        OpenQuery();
+        openQuery();
     }
-    if (!m_traits.acceptsSingleRow || !HasRows())
+    if (!m_traits.acceptsSingleRow || !hasRows())
         return;
-    if (!HasSecondRow()) {
-        Accept();
+    if (!hasSecondRow()) {
+        accept();
         return;
     }
     DBGrid1->SetCurrentRow(0);
@@ -178,21 +178,21 @@ void FieldSearchDialog::Search() {
 void FieldSearchDialog::TitleClick(int column) {
     ui::HourglassCursor hourglass;
     setLines(m_query, withOrderLine(linesOf(m_query), DBGrid1->FieldName(column)));
-    OpenQuery();
+    openQuery();
 }
 
 bool FieldSearchDialog::InSearchPanel(QWidget* widget) const {
     return widget == Panel1 || Panel1->isAncestorOf(widget);
 }
 
-bool FieldSearchDialog::KeyPressed(QWidget* target, int key) {
+bool FieldSearchDialog::keyPressed(QWidget* target, int key) {
     switch (key) {
     case Qt::Key_Escape:
-        Cancel();
+        cancel();
         return true;
     case Qt::Key_F3:
         if (Pesquisar1->isEnabled())
-            Run(Pesquisar1, [this] { Search(); });
+            run(Pesquisar1, [this] { Search(); });
         return true;
     default:
         break;
@@ -200,10 +200,10 @@ bool FieldSearchDialog::KeyPressed(QWidget* target, int key) {
     const bool searches =
         target == m_search->Word_Search || (!m_traits.acceptsSingleRow && InSearchPanel(target));
     if (!searches) {
-        Accept();
+        accept();
         return true;
     }
-    Run(target, [this] {
+    run(target, [this] {
         Search();
         // A search that stays with several rows has ended the action; one that found nothing hands
         // the focus to the grid, as does every search of the dialogs that never accept by themselves.
@@ -216,7 +216,7 @@ bool FieldSearchDialog::KeyPressed(QWidget* target, int key) {
 void FieldSearchDialog::showEvent(QShowEvent* event) {
     SearchDialog::showEvent(event);
     if (m_traits.centred)
-        CentreOnScreen();
+        centreOnScreen();
     if (m_withSearch && m_search->Word_Search->isVisibleTo(this)) {
         m_search->Word_Search->setFocus();
         if (m_traits.searchInToolBar)
@@ -279,7 +279,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
     row->addWidget(B_Pesquisa);
     ui::bindHandler(B_Pesquisa, &QPushButton::clicked, this, [this] { Search(); });
 
-    BuildGridMenu(QStringLiteral("&Pesquisar"));
+    buildGridMenu(QStringLiteral("&Pesquisar"));
     ui::bindHandler(Pesquisar1, &QAction::triggered, this, [this] { Search(); });
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -287,20 +287,20 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
-    connect(localizar, &QAction::triggered, this, [this] { KeyPressed(Word_Search, Qt::Key_Return); });
+    connect(localizar, &QAction::triggered, this, [this] { keyPressed(Word_Search, Qt::Key_Return); });
 
     connect(DBGrid1, &DataGrid::TitleClicked, this,
-            [this](int column) { Run(DBGrid1, [this, column] { TitleClick(column); }); });
+            [this](int column) { run(DBGrid1, [this, column] { TitleClick(column); }); });
 }
 
 db::Variant TF_PesquisaGlobal::Open() {
-    OnReturn closeQuery{[this] { CloseQuery(); }};
+    OnReturn queryCloser{[this] { closeQuery(); }};
     if (exec() != QDialog::Accepted)
         return db::Variant::null();
-    const db::Variant value = CurrentValue(ResultField - 1);
+    const db::Variant value = currentValue(ResultField - 1);
     QVector<db::Variant> row;
     for (int column = 0; column < int(m_query.fields().size()); ++column)
-        row << CurrentValue(column);
+        row << currentValue(column);
     m_results = std::move(row);
     return value;
 }
@@ -320,7 +320,7 @@ void TF_PesquisaGlobal::SetPatternAndOpen() {
             .setAsString(wordSearchPattern(Word_Search->text(), mode).toStdString());
     }
     m_query.close();
-    OpenQuery();
+    openQuery();
 }
 
 void TF_PesquisaGlobal::Search() {
@@ -330,7 +330,7 @@ void TF_PesquisaGlobal::Search() {
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
     SearchDialog::showEvent(event);
-    CentreOnScreen();
+    centreOnScreen();
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
     Panel1->setVisible(WordSearch);
@@ -338,7 +338,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
         Word_Search->setFocus();
     else
         DBGrid1->setFocus();
-    Run(this, [this] { SetPatternAndOpen(); });
+    run(this, [this] { SetPatternAndOpen(); });
 }
 
 void TF_PesquisaGlobal::TitleClick(int column) {
@@ -355,34 +355,34 @@ void TF_PesquisaGlobal::TitleClick(int column) {
         const QString text = QString::fromStdString(m_query.text());
         m_query.setSql({reorderedStatement(text, DBGrid1->FieldName(column)).toStdString()});
         restoreParameters();
-        OpenQuery();
+        openQuery();
     } catch (const std::exception&) {
         ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgDlgType::Error, {ui::MsgDlgBtn::OK}, this);
         m_query.setSql(previous);
         restoreParameters();
-        OpenQuery();
+        openQuery();
         ui::abortSilently();
     }
 }
 
-bool TF_PesquisaGlobal::KeyPressed(QWidget* target, int key) {
+bool TF_PesquisaGlobal::keyPressed(QWidget* target, int key) {
     const bool inGrid = target == DBGrid1 || DBGrid1->isAncestorOf(target);
     switch (key) {
     case Qt::Key_Escape:
         if (inGrid)
-            Cancel();
+            cancel();
         return true;
     case Qt::Key_F3:
         if (inGrid && WordSearch)
-            Run(Pesquisar1, [this] { Search(); });
+            run(Pesquisar1, [this] { Search(); });
         return true;
     default:
         break;
     }
     if (inGrid) {
-        Accept();
+        accept();
     } else if (target == Panel1 || Panel1->isAncestorOf(target)) {
-        Run(target, [this] {
+        run(target, [this] {
             Search();
             DBGrid1->setFocus();
         });

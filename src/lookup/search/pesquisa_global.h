@@ -19,7 +19,7 @@ class FieldSearchDialog : public SearchDialog {
 
 public:
     // The WHERE line of the current search choices.
-    QString SearchLine() const { return m_search->Condition(); }
+    QString SearchLine() const { return m_search->condition(); }
 
 protected:
     // What sets the two field-search dialogs apart.
@@ -39,7 +39,7 @@ protected:
     // The search: the WHERE line from the current choices, then the query opened again.
     void Search();
 
-    bool KeyPressed(QWidget* target, int key) override;
+    bool keyPressed(QWidget* target, int key) override;
     void showEvent(QShowEvent* event) override;
 
     Traits m_traits;
@@ -98,7 +98,7 @@ public:
     db::Variant GetResults(int index) const;
 
 protected:
-    bool KeyPressed(QWidget* target, int key) override;
+    bool keyPressed(QWidget* target, int key) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -56,10 +56,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
-    ToolBarLayout()->insertWidget(2, divider);
-    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-    ToolBarLayout()->removeWidget(B_Localiza);
-    ToolBarLayout()->insertWidget(3, B_Localiza);
+    toolBarLayout()->insertWidget(2, divider);
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+    toolBarLayout()->removeWidget(B_Localiza);
+    toolBarLayout()->insertWidget(3, B_Localiza);
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
 
@@ -112,7 +112,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
         return flag.toString() == "1" ? QColor(Qt::black) : QColor(Qt::red);
     };
 
-    BuildGridMenu(QStringLiteral("&Localizar"));
+    buildGridMenu(QStringLiteral("&Localizar"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
@@ -123,7 +123,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     connect(m_search->Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(m_search->Word_Search->mapToGlobal(at)); });
     connect(localizar, &QAction::triggered, this,
-            [this] { KeyPressed(m_search->Word_Search, Qt::Key_Return); });
+            [this] { keyPressed(m_search->Word_Search, Qt::Key_Return); });
 
     connect(m_search->Word_Search, &QLineEdit::textChanged, B_Localiza,
             [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
@@ -149,12 +149,12 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         chkInativos->setVisible(!parameters.EscondeCheckAtivoInativo);
 
         m_query.setSql(sqlOf(BaseStatement()));
-        OpenQuery();
+        openQuery();
         Panel1->setVisible(true);
         B_Localiza->setVisible(true);
         Pesquisar1->setEnabled(true);
         OfferFields();
-        m_search->Preselect(parameters.DefaultField, parameters.DefaultOperator);
+        m_search->preselect(parameters.DefaultField, parameters.DefaultOperator);
 
         if (exec() == QDialog::Accepted)
             gathered = Gathered();
@@ -162,7 +162,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         // The caller gets what was gathered; a statement the database refuses leaves it with no list.
     }
     parametrosPesquisa = TParametrosPesquisa();
-    CloseQuery();
+    closeQuery();
     return gathered;
 }
 
@@ -194,7 +194,7 @@ void TF_PesquisaGlobal5Report::OfferFields() {
         if (i != m_activeColumn && names[i].toUpper() != u"SEL")
             offered << names[i];
     }
-    m_search->SetFields(offered);
+    m_search->setFields(offered);
     FitColumns();
 }
 
@@ -233,13 +233,13 @@ void TF_PesquisaGlobal5Report::Search() {
                 lines << QString();
         }
         m_query.setSql(sqlOf(lines));
-        OpenQuery();
+        openQuery();
         FitColumns();
     }
-    if (!HasRows())
+    if (!hasRows())
         return;
-    if (!HasSecondRow()) {
-        Accept();
+    if (!hasSecondRow()) {
+        accept();
         return;
     }
     DBGrid1->SetCurrentRow(0);
@@ -260,7 +260,7 @@ QStringList TF_PesquisaGlobal5Report::RowTexts(int row) {
 
 QStringList TF_PesquisaGlobal5Report::Gathered() {
     const int current = DBGrid1->CurrentRow();
-    if (!m_multiple || !HasSecondRow())
+    if (!m_multiple || !hasSecondRow())
         return current < 0 ? QStringList() : RowTexts(current);
     QStringList keys;
     QueryGridModel& model = DBGrid1->Model();
@@ -276,8 +276,8 @@ QStringList TF_PesquisaGlobal5Report::Gathered() {
 
 void TF_PesquisaGlobal5Report::Mark(Marking marking) {
     if (!isOpen(m_query))
-        OpenQuery();
-    if (!HasRows())
+        openQuery();
+    if (!hasRows())
         return;
     QueryGridModel& model = DBGrid1->Model();
     const int current = DBGrid1->CurrentRow();
@@ -310,31 +310,31 @@ void TF_PesquisaGlobal5Report::InverterSelecao() {
     Mark(Marking::Invert);
 }
 
-void TF_PesquisaGlobal5Report::RowDoubleClicked() {
+void TF_PesquisaGlobal5Report::rowDoubleClicked() {
     const int current = DBGrid1->CurrentRow();
     if (current < 0)
         return;
     if (m_multiple)
         DBGrid1->Model().SetTicked(current, true);
-    Accept();
+    accept();
 }
 
-bool TF_PesquisaGlobal5Report::KeyPressed(QWidget* target, int key) {
+bool TF_PesquisaGlobal5Report::keyPressed(QWidget* target, int key) {
     switch (key) {
     case Qt::Key_Escape:
-        Cancel();
+        cancel();
         return true;
     case Qt::Key_F3:
-        Run(Pesquisar1, [this] { Search(); });
+        run(Pesquisar1, [this] { Search(); });
         return true;
     default:
         break;
     }
     if (target != m_search->Word_Search) {
-        Accept();
+        accept();
         return true;
     }
-    Run(target, [this] {
+    run(target, [this] {
         Search();
         if (isVisible())
             DBGrid1->setFocus();
@@ -344,7 +344,7 @@ bool TF_PesquisaGlobal5Report::KeyPressed(QWidget* target, int key) {
 
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
     SearchDialog::showEvent(event);
-    CentreOnScreen();
+    centreOnScreen();
     m_search->Word_Search->setFocus();
     m_search->Word_Search->selectAll();
     chkAtivos->setChecked(true);
@@ -352,7 +352,7 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
     // The first search runs once the dialog's own loop runs, so that a single row can accept it.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
-            Run(this, [this] { Search(); });
+            run(this, [this] { Search(); });
     });
 }
 

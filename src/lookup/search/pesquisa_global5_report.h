@@ -42,15 +42,15 @@ public:
     std::optional<QStringList> Open();
 
     // The WHERE line of the current search choices.
-    QString SearchLine() const { return m_search->Condition(); }
+    QString SearchLine() const { return m_search->condition(); }
 
     void SelecionarTodos();
     void DesmarcarTodos();
     void InverterSelecao();
 
 protected:
-    bool KeyPressed(QWidget* target, int key) override;
-    void RowDoubleClicked() override;
+    bool keyPressed(QWidget* target, int key) override;
+    void rowDoubleClicked() override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 

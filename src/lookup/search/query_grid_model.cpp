@@ -160,7 +160,7 @@ void QueryGridModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid())
         return;
     // The grid asks from inside Qt's event handling: a server failure goes to the error window.
-    ui::HandlerDispatch::Run(this, [this] { FetchUpTo(m_rows + kFetchBatch); });
+    ui::HandlerDispatch::run(this, [this] { FetchUpTo(m_rows + kFetchBatch); });
 }
 
 } // namespace varno

@@ -49,8 +49,8 @@ SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& g
     m_toolBarLayout = new QHBoxLayout(toolBar);
     m_toolBarLayout->setContentsMargins(4, 2, 4, 2);
     m_toolBarLayout->setSpacing(2);
-    B_OK = AddToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     m_toolBarLayout->addStretch();
     m_layout->addWidget(toolBar);
     auto* bevel = new QFrame(this);
@@ -66,12 +66,12 @@ SearchDialog::SearchDialog(QWidget* owner, const QString& name, const QString& g
     DBGrid1->setObjectName(gridName);
     m_layout->addWidget(DBGrid1, 1);
 
-    ui::bindHandler(B_OK, &QToolButton::clicked, this, [this] { Accept(); });
-    ui::bindHandler(B_Cancela, &QToolButton::clicked, this, [this] { Cancel(); });
-    ui::bindHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { RowDoubleClicked(); });
+    ui::bindHandler(B_OK, &QToolButton::clicked, this, [this] { accept(); });
+    ui::bindHandler(B_Cancela, &QToolButton::clicked, this, [this] { cancel(); });
+    ui::bindHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { rowDoubleClicked(); });
 }
 
-QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& caption) {
+QToolButton* SearchDialog::addToolButton(const QString& name, const QString& caption) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setText(caption);
@@ -91,7 +91,7 @@ QToolButton* SearchDialog::AddToolButton(const QString& name, const QString& cap
     return button;
 }
 
-void SearchDialog::BuildGridMenu(const QString& searchCaption) {
+void SearchDialog::buildGridMenu(const QString& searchCaption) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->addAction(searchCaption + QStringLiteral("\tF3"));
@@ -101,19 +101,19 @@ void SearchDialog::BuildGridMenu(const QString& searchCaption) {
     OK1->setObjectName(QStringLiteral("OK1"));
     Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela\tEsc"));
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    ui::bindHandler(OK1, &QAction::triggered, this, [this] { Accept(); });
-    ui::bindHandler(Cancela1, &QAction::triggered, this, [this] { Cancel(); });
+    ui::bindHandler(OK1, &QAction::triggered, this, [this] { accept(); });
+    ui::bindHandler(Cancela1, &QAction::triggered, this, [this] { cancel(); });
 
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 }
 
-bool SearchDialog::Run(QObject* sender, const std::function<void()>& handler) {
-    return ui::HandlerDispatch::Run(sender, handler);
+bool SearchDialog::run(QObject* sender, const std::function<void()>& handler) {
+    return ui::HandlerDispatch::run(sender, handler);
 }
 
-void SearchDialog::OpenQuery() {
+void SearchDialog::openQuery() {
     try {
         m_query.open();
     } catch (...) {
@@ -123,12 +123,12 @@ void SearchDialog::OpenQuery() {
     DBGrid1->Reload();
 }
 
-void SearchDialog::CloseQuery() {
+void SearchDialog::closeQuery() {
     m_query.close();
     DBGrid1->Reload();
 }
 
-db::Variant SearchDialog::CurrentValue(int column) {
+db::Variant SearchDialog::currentValue(int column) {
     if (!isOpen(m_query) || column < 0 || column >= int(m_query.fields().size()))
         throw std::out_of_range("List index out of bounds (" + std::to_string(column) + ")");
     const int row = DBGrid1->CurrentRow();
@@ -137,15 +137,15 @@ db::Variant SearchDialog::CurrentValue(int column) {
     return DBGrid1->Model().Value(row, column);
 }
 
-bool SearchDialog::HasRows() {
+bool SearchDialog::hasRows() {
     return DBGrid1->Model().FetchUpTo(1) >= 1;
 }
 
-bool SearchDialog::HasSecondRow() {
+bool SearchDialog::hasSecondRow() {
     return DBGrid1->Model().FetchUpTo(2) >= 2;
 }
 
-void SearchDialog::CentreOnScreen() {
+void SearchDialog::centreOnScreen() {
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -153,7 +153,7 @@ void SearchDialog::CentreOnScreen() {
     }
 }
 
-bool SearchDialog::IsInside(QWidget* widget) const {
+bool SearchDialog::isInside(QWidget* widget) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
@@ -161,7 +161,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
     auto* target = static_cast<QWidget*>(watched);
-    if (!IsInside(target))
+    if (!isInside(target))
         return QDialog::eventFilter(watched, event);
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (keyEvent->modifiers() & ~(Qt::KeypadModifier))
@@ -172,7 +172,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (key != Qt::Key_Return && key != Qt::Key_Escape && key != Qt::Key_F3)
         return QDialog::eventFilter(watched, event);
     // Esc never falls through to the dialog's own cancelling: each dialog decides where it cancels.
-    return KeyPressed(target, key) || key == Qt::Key_Escape;
+    return keyPressed(target, key) || key == Qt::Key_Escape;
 }
 
 void SearchDialog::showEvent(QShowEvent* event) {

@@ -33,34 +33,34 @@ protected:
     SearchDialog(QWidget* owner, const QString& name, const QString& gridName, QSize clientSize);
 
     // Keys pressed in any control of the dialog come here first; true when the key was used.
-    virtual bool KeyPressed(QWidget* target, int key) = 0;
+    virtual bool keyPressed(QWidget* target, int key) = 0;
     // A double click on a row of the grid: accepts the dialog.
-    virtual void RowDoubleClicked() { Accept(); }
+    virtual void rowDoubleClicked() { accept(); }
 
     // Runs an event handler through the module's dispatcher (silent abort dropped, errors to the
     // error window); true when it ended normally.
-    bool Run(QObject* sender, const std::function<void()>& handler);
+    bool run(QObject* sender, const std::function<void()>& handler);
 
     // Opens or closes the query and shows the result in the grid.
-    void OpenQuery();
-    void CloseQuery();
+    void openQuery();
+    void closeQuery();
     // The value of a field in the grid's current row; Null when the list is empty. A column outside
     // the result fails with a list-index error.
-    db::Variant CurrentValue(int column);
+    db::Variant currentValue(int column);
     // Whether the result has at least one row, and at least two.
-    bool HasRows();
-    bool HasSecondRow();
+    bool hasRows();
+    bool hasSecondRow();
 
-    void Accept() { done(QDialog::Accepted); }
-    void Cancel() { done(QDialog::Rejected); }
-    void CentreOnScreen();
-    bool IsInside(QWidget* widget) const;
+    void accept() { done(QDialog::Accepted); }
+    void cancel() { done(QDialog::Rejected); }
+    void centreOnScreen();
+    bool isInside(QWidget* widget) const;
 
     // Builds the pop-up menu `PopupMenu1`: the search item (caption given), a divider, "OK" and "Cancela".
-    void BuildGridMenu(const QString& searchCaption);
+    void buildGridMenu(const QString& searchCaption);
     // The tool bar's layout, for dialogs that add buttons to it.
-    QHBoxLayout* ToolBarLayout() { return m_toolBarLayout; }
-    QToolButton* AddToolButton(const QString& name, const QString& caption);
+    QHBoxLayout* toolBarLayout() { return m_toolBarLayout; }
+    QToolButton* addToolButton(const QString& name, const QString& caption);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -32,7 +32,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut)
-            FieldExit::Run(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            FieldExit::run(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
 
@@ -101,14 +101,14 @@ bool FieldExit::MovesWithinWindow(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-bool FieldExit::Run(QWidget* field, Qt::FocusReason reason) {
+bool FieldExit::run(QWidget* field, Qt::FocusReason reason) {
     const ExitHandler* handler = handlerOf(field);
     if (!handler || !MovesWithinWindow(reason))
         return true;
     // The check may replace itself or close the window; run a copy and look at the field afterwards.
     const std::function<void()> check = handler->Handler();
     const QPointer<QWidget> guarded(field);
-    if (HandlerDispatch::Run(field, check))
+    if (HandlerDispatch::run(field, check))
         return true;
     if (guarded)
         Refuse(field, reason);

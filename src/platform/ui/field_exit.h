@@ -21,12 +21,12 @@ public:
     static void SetOnExit(QWidget* field, std::function<void()> handler);
 
     // For controls that run their own exit step (TNumEdit, with its range check first): the framework
-    // then does not watch the control's focus and the control calls Run itself when the focus leaves.
+    // then does not watch the control's focus and the control calls run itself when the focus leaves.
     static void SetRunsOwnExit(QWidget* field);
 
     // Runs the exit handler of `field`, if any, for a focus change of `reason`. Returns false when the
     // handler refused the value; the field has then been given the focus back.
-    static bool Run(QWidget* field, Qt::FocusReason reason);
+    static bool run(QWidget* field, Qt::FocusReason reason);
 
     // Gives the focus back to `field` after it refused to let it go, and cancels the mouse click that
     // took it away when `reason` says the mouse did.

@@ -26,22 +26,22 @@ void deliver(QObject* sender, const std::exception& error) noexcept {
     } catch (...) {
         // The installed handler itself failed: the plain box below still tells the user.
     }
-    HandlerDispatch::ShowPlainMessage(error);
+    HandlerDispatch::showPlainMessage(error);
 }
 
 } // namespace
 
-bool HandlerDispatch::Run(QObject* sender, const std::function<void()>& handler) noexcept {
+bool HandlerDispatch::run(QObject* sender, const std::function<void()>& handler) noexcept {
     try {
         handler();
         return true;
     } catch (...) {
-        HandleException(sender, std::current_exception());
+        handleException(sender, std::current_exception());
         return false;
     }
 }
 
-void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error) noexcept {
+void HandlerDispatch::handleException(QObject* sender, std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(std::move(error));
     } catch (const EAbort&) {
@@ -53,11 +53,11 @@ void HandlerDispatch::HandleException(QObject* sender, std::exception_ptr error)
     }
 }
 
-ExceptionHandler HandlerDispatch::SetExceptionHandler(ExceptionHandler handler) {
+ExceptionHandler HandlerDispatch::setExceptionHandler(ExceptionHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
 }
 
-void HandlerDispatch::ShowPlainMessage(const std::exception& error) noexcept {
+void HandlerDispatch::showPlainMessage(const std::exception& error) noexcept {
     try {
         messageDlg(QString::fromUtf8(error.what()), MsgDlgType::Error, {MsgDlgBtn::OK});
     } catch (...) {

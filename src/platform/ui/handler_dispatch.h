@@ -20,17 +20,17 @@ using ExceptionHandler = std::function<void(QObject* sender, const std::exceptio
 class HandlerDispatch {
 public:
     // Runs `handler`; returns true when it ended normally, false when it threw (aborted or failed).
-    static bool Run(QObject* sender, const std::function<void()>& handler) noexcept;
+    static bool run(QObject* sender, const std::function<void()>& handler) noexcept;
 
-    // Routes an exception caught elsewhere to the application-wide handler, as Run does.
-    static void HandleException(QObject* sender, std::exception_ptr error) noexcept;
+    // Routes an exception caught elsewhere to the application-wide handler, as run does.
+    static void handleException(QObject* sender, std::exception_ptr error) noexcept;
 
     // Installs the application-wide handler; an empty function restores the plain message box.
     // Returns the previous handler.
-    static ExceptionHandler SetExceptionHandler(ExceptionHandler handler);
+    static ExceptionHandler setExceptionHandler(ExceptionHandler handler);
 
     // The plain message box shown while no other handler is installed (and when the installed one fails).
-    static void ShowPlainMessage(const std::exception& error) noexcept;
+    static void showPlainMessage(const std::exception& error) noexcept;
 };
 
 // Connects `signal` of `sender` so that `handler` runs through the dispatcher, with `sender` as the
@@ -39,7 +39,7 @@ template <typename Sender, typename Signal>
 QMetaObject::Connection bindHandler(Sender* sender, Signal signal, QObject* context,
                                     std::function<void()> handler) {
     return QObject::connect(sender, signal, context, [sender, handler = std::move(handler)] {
-        HandlerDispatch::Run(sender, handler);
+        HandlerDispatch::run(sender, handler);
     });
 }
 

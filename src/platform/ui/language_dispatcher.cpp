@@ -15,10 +15,10 @@ QPointer<LanguageDispatcher>& currentDispatcher() {
 
 void retranslate(const LanguageDispatcher* dispatcher, int language) {
     // Copy: applying texts may create or destroy widgets that own tables.
-    const std::vector<Translation*> tables = Translation::All();
+    const std::vector<Translation*> tables = Translation::all();
     for (Translation* table : tables) {
-        if (table->Dispatcher() == dispatcher)
-            table->Apply(language);
+        if (table->dispatcher() == dispatcher)
+            table->apply(language);
     }
 }
 
@@ -34,15 +34,15 @@ LanguageDispatcher::~LanguageDispatcher() {
 }
 
 void LanguageDispatcher::setActiveLanguage(int language) {
-    const int chosen = IsKnownLanguage(language) ? language : kDefaultLanguage;
+    const int chosen = isKnownLanguage(language) ? language : kDefaultLanguage;
     m_activeLanguage = chosen;
-    if (Current() == this)
-        m_qtTexts.Use(chosen);
+    if (current() == this)
+        m_qtTexts.use(chosen);
     retranslate(this, chosen);
     emit activeLanguageChanged(chosen);
 }
 
-QString LanguageDispatcher::LanguageName(int language) {
+QString LanguageDispatcher::languageName(int language) {
     switch (language) {
     case 1:
         return QStringLiteral("Portuguese");
@@ -55,22 +55,22 @@ QString LanguageDispatcher::LanguageName(int language) {
     }
 }
 
-LanguageDispatcher* LanguageDispatcher::Current() {
+LanguageDispatcher* LanguageDispatcher::current() {
     return currentDispatcher();
 }
 
-void LanguageDispatcher::SetCurrent(LanguageDispatcher* dispatcher) {
-    if (LanguageDispatcher* previous = Current(); previous && previous != dispatcher)
-        previous->m_qtTexts.Release();
+void LanguageDispatcher::setCurrent(LanguageDispatcher* dispatcher) {
+    if (LanguageDispatcher* previous = current(); previous && previous != dispatcher)
+        previous->m_qtTexts.release();
     if (dispatcher)
-        dispatcher->m_qtTexts.Use(dispatcher->ActiveLanguage());
+        dispatcher->m_qtTexts.use(dispatcher->activeLanguage());
     currentDispatcher() = dispatcher;
-    retranslate(dispatcher, dispatcher ? dispatcher->ActiveLanguage() : kDefaultLanguage);
+    retranslate(dispatcher, dispatcher ? dispatcher->activeLanguage() : kDefaultLanguage);
 }
 
-int LanguageDispatcher::CurrentLanguage() {
-    const LanguageDispatcher* current = Current();
-    return current ? current->ActiveLanguage() : kDefaultLanguage;
+int LanguageDispatcher::currentLanguage() {
+    const LanguageDispatcher* dispatcher = current();
+    return dispatcher ? dispatcher->activeLanguage() : kDefaultLanguage;
 }
 
 } // namespace ui

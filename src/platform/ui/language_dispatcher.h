@@ -9,7 +9,7 @@ namespace ui {
 
 // The language dispatcher: holds the module's active interface language and hands it to every
 // translation table (ui::Translation) bound to it. The data module's `siLangDispatcher_Main` is an
-// instance, registered as the process-wide current dispatcher with SetCurrent.
+// instance, registered as the process-wide current dispatcher with setCurrent.
 //
 // The current dispatcher also shows Qt's own texts (standard buttons, print and file dialogs, key
 // names) in its language.
@@ -27,19 +27,19 @@ public:
     explicit LanguageDispatcher(QObject* parent = nullptr);
     ~LanguageDispatcher() override;
 
-    int ActiveLanguage() const { return m_activeLanguage; }
+    int activeLanguage() const { return m_activeLanguage; }
     // Switches the language and retranslates every window bound to this dispatcher.
     void setActiveLanguage(int language);
 
-    static bool IsKnownLanguage(int language) { return language >= 1 && language <= kLanguageCount; }
-    static QString LanguageName(int language);
+    static bool isKnownLanguage(int language) { return language >= 1 && language <= kLanguageCount; }
+    static QString languageName(int language);
 
     // The process-wide dispatcher that windows follow unless bound to another one. Registering a
     // dispatcher retranslates the windows that follow it; it unregisters itself when destroyed.
-    static LanguageDispatcher* Current();
-    static void SetCurrent(LanguageDispatcher* dispatcher);
+    static LanguageDispatcher* current();
+    static void setCurrent(LanguageDispatcher* dispatcher);
     // The current dispatcher's active language, 1 while none is registered.
-    static int CurrentLanguage();
+    static int currentLanguage();
 
 signals:
     void activeLanguageChanged(int language);

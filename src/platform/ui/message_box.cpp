@@ -19,7 +19,7 @@ namespace {
 using Texts = std::array<const char*, LanguageDispatcher::kLanguageCount>;
 
 int languageIndex(int language) {
-    return LanguageDispatcher::IsKnownLanguage(language) ? language - 1 : 0;
+    return LanguageDispatcher::isKnownLanguage(language) ? language - 1 : 0;
 }
 
 const Texts& titleTexts(MsgDlgType type) {
@@ -101,7 +101,7 @@ QString msgDlgButtonCaption(MsgDlgBtn button, int language) {
 
 std::optional<MsgDlgBtn> messageDlg(const QString& text, MsgDlgType type, const QList<MsgDlgBtn>& buttons,
                                     QWidget* parent) {
-    return messageBox(text, msgDlgTitle(type, LanguageDispatcher::CurrentLanguage()), type, buttons, parent);
+    return messageBox(text, msgDlgTitle(type, LanguageDispatcher::currentLanguage()), type, buttons, parent);
 }
 
 std::optional<MsgDlgBtn> messageBox(const QString& text, const QString& caption, MsgDlgType type,
@@ -110,7 +110,7 @@ std::optional<MsgDlgBtn> messageBox(const QString& text, const QString& caption,
         unattended::report(caption, text);
         return std::nullopt; // as a box closed without a choice
     }
-    const int language = LanguageDispatcher::CurrentLanguage();
+    const int language = LanguageDispatcher::currentLanguage();
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(iconOf(type));

@@ -22,17 +22,17 @@ void substituteWindowsFonts() {
 
 } // namespace
 
-ModuleApplication& ModuleApplication::Initialize() {
+ModuleApplication& ModuleApplication::initialize() {
     if (!theInstance())
         theInstance().reset(new ModuleApplication);
     return *theInstance();
 }
 
-ModuleApplication* ModuleApplication::Instance() {
+ModuleApplication* ModuleApplication::instance() {
     return theInstance().get();
 }
 
-void ModuleApplication::Destroy() {
+void ModuleApplication::destroy() {
     theInstance().reset();
 }
 
@@ -49,12 +49,12 @@ ModuleApplication::ModuleApplication() {
 }
 
 ModuleApplication::~ModuleApplication() {
-    DestroyWindows();
+    destroyWindows();
     m_ownerWindow.reset();
     m_ownApplication.reset();
 }
 
-void ModuleApplication::CreateHandle() {
+void ModuleApplication::createHandle() {
     if (m_ownerWindow)
         return;
     m_ownerWindow = std::make_unique<QWidget>();
@@ -62,20 +62,20 @@ void ModuleApplication::CreateHandle() {
     m_ownerWindow->setAttribute(Qt::WA_DontShowOnScreen);
 }
 
-void ModuleApplication::SetExceptionHandler(ExceptionHandler handler) {
-    HandlerDispatch::SetExceptionHandler(std::move(handler));
+void ModuleApplication::setExceptionHandler(ExceptionHandler handler) {
+    HandlerDispatch::setExceptionHandler(std::move(handler));
 }
 
-void ModuleApplication::Finalize() {
-    HandlerDispatch::SetExceptionHandler({});
+void ModuleApplication::finalize() {
+    HandlerDispatch::setExceptionHandler({});
     m_finalized = true;
 }
 
-void ModuleApplication::Adopt(QWidget* window) {
+void ModuleApplication::adopt(QWidget* window) {
     m_windows.emplace_back(window);
 }
 
-std::vector<QWidget*> ModuleApplication::Windows() const {
+std::vector<QWidget*> ModuleApplication::windows() const {
     std::vector<QWidget*> alive;
     for (const QPointer<QWidget>& window : m_windows) {
         if (window)
@@ -84,7 +84,7 @@ std::vector<QWidget*> ModuleApplication::Windows() const {
     return alive;
 }
 
-void ModuleApplication::DestroyWindows() {
+void ModuleApplication::destroyWindows() {
     while (!m_windows.empty()) {
         QPointer<QWidget> window = m_windows.back();
         m_windows.pop_back();

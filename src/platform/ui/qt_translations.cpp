@@ -6,10 +6,10 @@
 namespace ui {
 
 QtTranslations::~QtTranslations() {
-    Release();
+    release();
 }
 
-QLocale QtTranslations::LocaleOf(int language) {
+QLocale QtTranslations::localeOf(int language) {
     switch (language) {
     case 1:
         return QLocale(QLocale::Portuguese, QLocale::Brazil);
@@ -20,10 +20,10 @@ QLocale QtTranslations::LocaleOf(int language) {
     }
 }
 
-bool QtTranslations::Use(int language) {
+bool QtTranslations::use(int language) {
     if (!QCoreApplication::instance())
         return false;
-    const QLocale locale = LocaleOf(language);
+    const QLocale locale = localeOf(language);
     // Loading starts by clearing what the catalogue held, so a missing file leaves it empty; an empty
     // name only clears it, for English.
     const bool english = locale == QLocale::c();
@@ -35,7 +35,7 @@ bool QtTranslations::Use(int language) {
     return loaded;
 }
 
-void QtTranslations::Release() {
+void QtTranslations::release() {
     if (m_installed && QCoreApplication::instance())
         QCoreApplication::removeTranslator(&m_catalogue);
     m_installed = false;

@@ -20,12 +20,12 @@ public:
 
     // Shows Qt's texts in `language` (1 Portuguese, 2 Spanish, 3 English). False when the language's
     // catalogue is missing on this workstation or no application exists yet: Qt then speaks English.
-    bool Use(int language);
+    bool use(int language);
     // Takes the catalogue out of the application: Qt speaks English again.
-    void Release();
+    void release();
 
     // The locale whose catalogue serves a language; none (C) for English.
-    static QLocale LocaleOf(int language);
+    static QLocale localeOf(int language);
 
 private:
     QTranslator m_catalogue;

@@ -63,7 +63,7 @@ public:
     QString translate(const char* context, const char* sourceText, const char*, int) const override {
         const auto caption =
             builtInCaptions().find({QString::fromLatin1(context), QString::fromUtf8(sourceText)});
-        return caption == builtInCaptions().end() ? QString() : m_localizer.Text(caption->second);
+        return caption == builtInCaptions().end() ? QString() : m_localizer.text(caption->second);
     }
 
     bool isEmpty() const override { return false; }
@@ -90,19 +90,19 @@ StringLocalizer::~StringLocalizer() {
     setActive(false);
 }
 
-QString StringLocalizer::DefaultTranslationFilePath() {
+QString StringLocalizer::defaultTranslationFilePath() {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kTranslationFileName);
 }
 
-bool StringLocalizer::UseTranslationFile(const QString& path) {
-    if (!QFile::exists(path) || !LoadFromFile(path))
+bool StringLocalizer::useTranslationFile(const QString& path) {
+    if (!QFile::exists(path) || !loadFromFile(path))
         return false;
     setLanguageIndex(kFileLanguageIndex);
     setActive(true);
     return true;
 }
 
-bool StringLocalizer::LoadFromFile(const QString& path) {
+bool StringLocalizer::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -127,7 +127,7 @@ bool StringLocalizer::LoadFromFile(const QString& path) {
     return true;
 }
 
-QStringList StringLocalizer::Languages() const {
+QStringList StringLocalizer::languages() const {
     QStringList names;
     for (const Language& language : m_languages)
         names << language.name;
@@ -137,8 +137,8 @@ QStringList StringLocalizer::Languages() const {
 void StringLocalizer::setLanguageIndex(int index) {
     m_languageIndex = index;
     if (m_active) {
-        RemoveTranslator();
-        InstallTranslator();
+        removeTranslator();
+        installTranslator();
     }
 }
 
@@ -148,35 +148,35 @@ void StringLocalizer::setActive(bool active) {
     m_active = active;
     if (active) {
         activeInstance() = this;
-        InstallTranslator();
+        installTranslator();
     } else {
-        RemoveTranslator();
+        removeTranslator();
         if (activeInstance() == this)
             activeInstance() = nullptr;
     }
 }
 
-QString StringLocalizer::Text(const QString& id) const {
+QString StringLocalizer::text(const QString& id) const {
     if (m_languageIndex < 0 || m_languageIndex >= static_cast<int>(m_languages.size()))
         return {};
     return m_languages[static_cast<std::size_t>(m_languageIndex)].texts.value(id);
 }
 
-QString StringLocalizer::BuiltInText(const QString& id, const QString& fallback) {
+QString StringLocalizer::builtInText(const QString& id, const QString& fallback) {
     const StringLocalizer* active = activeInstance();
     if (!active)
         return fallback;
-    const QString text = active->Text(id);
+    const QString text = active->text(id);
     return text.isNull() ? fallback : text;
 }
 
-void StringLocalizer::InstallTranslator() {
+void StringLocalizer::installTranslator() {
     m_translator = std::make_unique<BuiltInCaptionTranslator>(*this);
     if (QCoreApplication::instance())
         QCoreApplication::installTranslator(m_translator.get());
 }
 
-void StringLocalizer::RemoveTranslator() {
+void StringLocalizer::removeTranslator() {
     if (m_translator && QCoreApplication::instance())
         QCoreApplication::removeTranslator(m_translator.get());
     m_translator.reset();

@@ -31,26 +31,26 @@ public:
 
     // The data module's creation step: when `path` exists, loads it, selects the file's second language
     // and becomes active. A missing file is not an error; returns whether the file was used.
-    bool UseTranslationFile(const QString& path);
+    bool useTranslationFile(const QString& path);
     // `kTranslationFileName` in the folder of the running executable.
-    static QString DefaultTranslationFilePath();
+    static QString defaultTranslationFilePath();
 
     // Reads a translation file; false (and nothing changed) when it cannot be read.
-    bool LoadFromFile(const QString& path);
-    QStringList Languages() const;
+    bool loadFromFile(const QString& path);
+    QStringList languages() const;
 
-    int LanguageIndex() const { return m_languageIndex; }
+    int languageIndex() const { return m_languageIndex; }
     void setLanguageIndex(int index);
 
-    bool Active() const { return m_active; }
+    bool active() const { return m_active; }
     void setActive(bool active);
 
     // The text of a built-in caption in the selected language; null when the file has none.
-    QString Text(const QString& id) const;
+    QString text(const QString& id) const;
 
     // The text of a built-in caption from the active localizer, else `fallback`. Grids and dialogs of
     // the module ask here for their menu and button captions (ids in docs/translation-file.md).
-    static QString BuiltInText(const QString& id, const QString& fallback);
+    static QString builtInText(const QString& id, const QString& fallback);
 
 private:
     struct Language {
@@ -58,8 +58,8 @@ private:
         QHash<QString, QString> texts;
     };
 
-    void InstallTranslator();
-    void RemoveTranslator();
+    void installTranslator();
+    void removeTranslator();
 
     std::vector<Language> m_languages;
     int m_languageIndex = 0;

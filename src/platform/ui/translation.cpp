@@ -53,7 +53,7 @@ void setFontName(QObject* target, const QString& family) {
 } // namespace
 
 Translation::Translation(QWidget* window, const QString& objectName)
-    : QObject(window), m_window(window), m_language(LanguageDispatcher::CurrentLanguage()) {
+    : QObject(window), m_window(window), m_language(LanguageDispatcher::currentLanguage()) {
     setObjectName(objectName);
     registry().push_back(this);
 }
@@ -62,38 +62,38 @@ Translation::~Translation() {
     std::erase(registry(), this);
 }
 
-const std::vector<Translation*>& Translation::All() {
+const std::vector<Translation*>& Translation::all() {
     return registry();
 }
 
-void Translation::Add(const QString& componentName, TranslatedProperty property, const Texts& texts) {
+void Translation::add(const QString& componentName, TranslatedProperty property, const Texts& texts) {
     m_entries.push_back({componentName, property, texts});
-    ApplyEntry(m_entries.back());
+    applyEntry(m_entries.back());
 }
 
 void Translation::setDispatcher(LanguageDispatcher* dispatcher) {
     m_dispatcher = dispatcher;
     m_bound = dispatcher != nullptr;
-    Apply(FollowedLanguage());
+    apply(followedLanguage());
 }
 
-LanguageDispatcher* Translation::Dispatcher() const {
-    return m_bound ? m_dispatcher.data() : LanguageDispatcher::Current();
+LanguageDispatcher* Translation::dispatcher() const {
+    return m_bound ? m_dispatcher.data() : LanguageDispatcher::current();
 }
 
-int Translation::FollowedLanguage() const {
-    const LanguageDispatcher* dispatcher = Dispatcher();
-    return dispatcher ? dispatcher->ActiveLanguage() : LanguageDispatcher::kDefaultLanguage;
+int Translation::followedLanguage() const {
+    const LanguageDispatcher* followed = dispatcher();
+    return followed ? followed->activeLanguage() : LanguageDispatcher::kDefaultLanguage;
 }
 
-void Translation::Apply(int language) {
+void Translation::apply(int language) {
     m_language =
-        LanguageDispatcher::IsKnownLanguage(language) ? language : LanguageDispatcher::kDefaultLanguage;
+        LanguageDispatcher::isKnownLanguage(language) ? language : LanguageDispatcher::kDefaultLanguage;
     for (const Entry& entry : m_entries)
-        ApplyEntry(entry);
+        applyEntry(entry);
 }
 
-void Translation::ApplyEntry(const Entry& entry) const {
+void Translation::applyEntry(const Entry& entry) const {
     const QString& text = entry.texts[static_cast<std::size_t>(m_language - 1)];
     if (text.isNull())
         return;

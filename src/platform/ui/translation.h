@@ -22,7 +22,7 @@ enum class TranslatedProperty {
 
 // A window's translation table (the `m_siLang...` component of a window): one text per language for
 // captions, hints and font names of the window's components, found by object name. It is bound to a
-// language dispatcher (by default the current one, see LanguageDispatcher::Current) and replaces the
+// language dispatcher (by default the current one, see LanguageDispatcher::current) and replaces the
 // texts whenever the dispatcher's language changes; a table takes the active language as soon as it
 // exists and as each entry is added, so windows created later start in that language.
 class Translation : public QObject {
@@ -35,19 +35,19 @@ public:
     Translation(QWidget* window, const QString& objectName);
     ~Translation() override;
 
-    void Add(const QString& componentName, TranslatedProperty property, const Texts& texts);
+    void add(const QString& componentName, TranslatedProperty property, const Texts& texts);
 
     // Binds the table to `dispatcher` instead of following the current one (null: follow it again).
     void setDispatcher(LanguageDispatcher* dispatcher);
-    LanguageDispatcher* Dispatcher() const;
+    LanguageDispatcher* dispatcher() const;
 
     // The language whose texts the window shows.
-    int Language() const { return m_language; }
+    int language() const { return m_language; }
     // Puts the texts of `language` on the window (values outside 1 to 3 read as 1).
-    void Apply(int language);
+    void apply(int language);
 
     // Every live table, for the dispatcher's broadcast.
-    static const std::vector<Translation*>& All();
+    static const std::vector<Translation*>& all();
 
 private:
     struct Entry {
@@ -56,8 +56,8 @@ private:
         Texts texts;
     };
 
-    void ApplyEntry(const Entry& entry) const;
-    int FollowedLanguage() const;
+    void applyEntry(const Entry& entry) const;
+    int followedLanguage() const;
 
     QWidget* m_window;
     QPointer<LanguageDispatcher> m_dispatcher;

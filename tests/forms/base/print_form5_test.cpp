@@ -56,11 +56,11 @@ public:
     using TF_Print_Form5::BindVisualizaClick;
 
 protected:
-    void B_VisualizaClick(QObject* Sender) override { Run(Sender); }
-    void B_ImprimeClick(QObject* Sender) override { Run(Sender); }
+    void B_VisualizaClick(QObject* Sender) override { run(Sender); }
+    void B_ImprimeClick(QObject* Sender) override { run(Sender); }
 
 private:
-    void Run(QObject* sender) {
+    void run(QObject* sender) {
         senders.push_back(sender);
         if (onRun)
             onRun(sender);
@@ -70,12 +70,12 @@ private:
 class PrintForm5Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousHandler = ui::HandlerDispatch::SetExceptionHandler(
+        previousHandler = ui::HandlerDispatch::setExceptionHandler(
             [this](QObject*, const std::exception& error) { errors.push_back(error.what()); });
         window = std::make_unique<ReportWindow>();
         ASSERT_TRUE(widget_test::showActive(window.get()));
     }
-    void TearDown() override { ui::HandlerDispatch::SetExceptionHandler(previousHandler); }
+    void TearDown() override { ui::HandlerDispatch::setExceptionHandler(previousHandler); }
 
     void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -246,7 +246,7 @@ class PrintForm5LanguageTest : public PrintForm5Test, public ::testing::WithPara
 
 TEST_P(PrintForm5LanguageTest, CaptionsAndHintsFollowTheActiveLanguage) {
     ui::LanguageDispatcher siLangDispatcher_Main;
-    ui::LanguageDispatcher::SetCurrent(&siLangDispatcher_Main);
+    ui::LanguageDispatcher::setCurrent(&siLangDispatcher_Main);
     siLangDispatcher_Main.setActiveLanguage(GetParam().language);
     ReportWindow later;
 

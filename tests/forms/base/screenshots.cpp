@@ -43,11 +43,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
-    ui::ModuleApplication& application = ui::ModuleApplication::Initialize();
+    ui::ModuleApplication& application = ui::ModuleApplication::initialize();
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    auto& print = *application.CreateForm<TF_Print_Form5>();
+    auto& print = *application.createForm<TF_Print_Form5>();
     addLabel(&print, QStringLiteral("Empresa"), 12, 52);
     auto* company = new TNumEdit(&print);
     company->setDecimals(0);
@@ -59,16 +59,16 @@ int main(int argc, char* argv[]) {
     auto* detail = new QCheckBox(QStringLiteral("Quebra por Conta Contábil"), &print);
     detail->move(90, 108);
 
-    auto& single = *application.CreateForm<TF_Single_Form5>();
+    auto& single = *application.createForm<TF_Single_Form5>();
     single.setWindowTitle(QStringLiteral("Processar Contabilização"));
     addLabel(&single, QStringLiteral("Nenhuma inconsistência selecionada."), 12, 60);
 
-    auto& export_ = *application.CreateForm<TF_RelatorioExportar>();
+    auto& export_ = *application.createForm<TF_RelatorioExportar>();
 
     period->setFocus();
     const bool saved = saveImage(print, folder.filePath(QStringLiteral("tf_print_form5.png"))) &&
                        saveImage(single, folder.filePath(QStringLiteral("tf_single_form5.png"))) &&
                        saveImage(export_, folder.filePath(QStringLiteral("tf_relatorioexportar.png")));
-    ui::ModuleApplication::Destroy();
+    ui::ModuleApplication::destroy();
     return saved ? 0 : 1;
 }

@@ -124,7 +124,7 @@ TEST_F(InconsistencyWindowTest, AFailingModuleQueryListsThePendingDocumentsAndLe
     exec("BEGIN VARNO_FIS.PKG_CONTABILIZACAO_ONLINE.AGENDA; END;");
 
     // Any query of a module window now meets the online accounting's failure.
-    EXPECT_FALSE(ui::HandlerDispatch::Run(nullptr, [] { NomeEmpresa(1); }));
+    EXPECT_FALSE(ui::HandlerDispatch::run(nullptr, [] { NomeEmpresa(1); }));
 
     ASSERT_EQ(shown.size(), 1u);
     const Shown& window = shown.front();

@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override {
         previousHandler =
-            ui::HandlerDispatch::SetExceptionHandler([this](QObject*, const std::exception& error) {
+            ui::HandlerDispatch::setExceptionHandler([this](QObject*, const std::exception& error) {
                 errors.append(QString::fromUtf8(error.what()));
             });
         window.ppViewer1->setPrintRoutine([this](const bands::Document&, bool) {
@@ -61,7 +61,7 @@ protected:
         show();
     }
 
-    void TearDown() override { ui::HandlerDispatch::SetExceptionHandler(previousHandler); }
+    void TearDown() override { ui::HandlerDispatch::setExceptionHandler(previousHandler); }
 
     void show() {
         window.show();

@@ -45,12 +45,12 @@ std::vector<std::string> SearchFixture::Statements() {
 void SearchFixture::SetUp() {
     db::Session::defaultSession().trace().clear();
     db::Session::defaultSession().trace().setEnabled(true);
-    m_previousHandler = ui::HandlerDispatch::SetExceptionHandler(
+    m_previousHandler = ui::HandlerDispatch::setExceptionHandler(
         [this](QObject*, const std::exception& error) { errors << QString::fromUtf8(error.what()); });
 }
 
 void SearchFixture::TearDown() {
-    ui::HandlerDispatch::SetExceptionHandler(m_previousHandler);
+    ui::HandlerDispatch::setExceptionHandler(m_previousHandler);
     db::Session::defaultSession().trace().setEnabled(false);
 }
 

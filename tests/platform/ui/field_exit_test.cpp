@@ -69,13 +69,13 @@ TEST_F(FieldExitTest, RefusedValueCancelsTheClickThatTookTheFocus) {
 TEST_F(FieldExitTest, FailingCheckAlsoRefusesAndReachesTheErrorHandler) {
     int reported = 0;
     const ui::ExceptionHandler previous =
-        ui::HandlerDispatch::SetExceptionHandler([&](QObject*, const std::exception&) { ++reported; });
+        ui::HandlerDispatch::setExceptionHandler([&](QObject*, const std::exception&) { ++reported; });
     ui::FieldExit::SetOnExit(
         field, [] { throw std::runtime_error("ORA-03113: end-of-file on communication channel"); });
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(reported, 1);
-    ui::HandlerDispatch::SetExceptionHandler(previous);
+    ui::HandlerDispatch::setExceptionHandler(previous);
 }
 
 TEST_F(FieldExitTest, SwitchingWindowsIsNotLeavingTheField) {

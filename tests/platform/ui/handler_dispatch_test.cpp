@@ -20,10 +20,10 @@ namespace {
 
 class HandlerDispatchTest : public ::testing::Test {
 protected:
-    void TearDown() override { ui::HandlerDispatch::SetExceptionHandler({}); }
+    void TearDown() override { ui::HandlerDispatch::setExceptionHandler({}); }
 
     void Record() {
-        ui::HandlerDispatch::SetExceptionHandler([this](QObject* sender, const std::exception& error) {
+        ui::HandlerDispatch::setExceptionHandler([this](QObject* sender, const std::exception& error) {
             senders.push_back(sender);
             messages.push_back(error.what());
         });
@@ -36,13 +36,13 @@ protected:
 TEST_F(HandlerDispatchTest, AbortIsSilentAndOtherErrorsReachTheInstalledHandler) {
     Record();
     QObject sender;
-    EXPECT_TRUE(ui::HandlerDispatch::Run(&sender, [] {}));
-    EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { ui::abortSilently(); }));
+    EXPECT_TRUE(ui::HandlerDispatch::run(&sender, [] {}));
+    EXPECT_FALSE(ui::HandlerDispatch::run(&sender, [] { ui::abortSilently(); }));
     EXPECT_TRUE(messages.empty());
 
-    EXPECT_FALSE(ui::HandlerDispatch::Run(
+    EXPECT_FALSE(ui::HandlerDispatch::run(
         &sender, [] { throw std::runtime_error("ORA-00942: table or view does not exist"); }));
-    EXPECT_FALSE(ui::HandlerDispatch::Run(&sender, [] { throw 42; }));
+    EXPECT_FALSE(ui::HandlerDispatch::run(&sender, [] { throw 42; }));
     EXPECT_EQ(messages,
               (std::vector<std::string>{"ORA-00942: table or view does not exist", "Exceção desconhecida."}));
     EXPECT_EQ(senders, (std::vector<QObject*>{&sender, &sender}));
@@ -71,7 +71,7 @@ TEST_F(HandlerDispatchTest, ThrowingClickHandlerLeavesTheWindowUsable) {
 TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled) {
     QString shown;
     const bool opened = widget_test::onNextModal(
-        [] { ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("Conexão perdida"); }); },
+        [] { ui::HandlerDispatch::run(nullptr, [] { throw std::runtime_error("Conexão perdida"); }); },
         [&](QWidget* box) {
             shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             EXPECT_EQ(box->windowTitle(), "Error");
@@ -82,10 +82,10 @@ TEST_F(HandlerDispatchTest, PlainMessageBoxUntilAHandlerIsInstalled) {
 }
 
 TEST_F(HandlerDispatchTest, FailingHandlerFallsBackToThePlainMessageBox) {
-    ui::HandlerDispatch::SetExceptionHandler(
+    ui::HandlerDispatch::setExceptionHandler(
         [](QObject*, const std::exception&) { throw std::runtime_error("the error window itself failed"); });
     const bool opened = widget_test::onNextModal(
-        [] { ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("primeiro erro"); }); },
+        [] { ui::HandlerDispatch::run(nullptr, [] { throw std::runtime_error("primeiro erro"); }); },
         [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_TRUE(opened);
 }

@@ -15,11 +15,11 @@ TEST(HostApplication, ModuleUsesTheHostsApplicationAndLeavesItRunning) {
     char* argv[] = {name, nullptr};
     QApplication host(argc, argv);
 
-    ui::ModuleApplication& module = ui::ModuleApplication::Initialize();
-    EXPECT_FALSE(module.OwnsQApplication());
-    QPointer<QWidget> window = module.CreateForm<QWidget>();
-    module.Finalize();
-    ui::ModuleApplication::Destroy();
+    ui::ModuleApplication& module = ui::ModuleApplication::initialize();
+    EXPECT_FALSE(module.ownsQApplication());
+    QPointer<QWidget> window = module.createForm<QWidget>();
+    module.finalize();
+    ui::ModuleApplication::destroy();
 
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(QCoreApplication::instance(), &host);

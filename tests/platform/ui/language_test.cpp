@@ -19,11 +19,11 @@ public:
         button = new QPushButton(this);
         button->setObjectName(QStringLiteral("B_Ok"));
         table = new ui::Translation(this, QStringLiteral("siLang_Window"));
-        table->Add({}, ui::TranslatedProperty::Caption, {"Janela", "Ventana", "Window"});
-        table->Add("B_Ok", ui::TranslatedProperty::Caption, {"&Confirma", "&Confirmar", "&Confirm"});
-        table->Add("B_Ok", ui::TranslatedProperty::Hint,
+        table->add({}, ui::TranslatedProperty::Caption, {"Janela", "Ventana", "Window"});
+        table->add("B_Ok", ui::TranslatedProperty::Caption, {"&Confirma", "&Confirmar", "&Confirm"});
+        table->add("B_Ok", ui::TranslatedProperty::Hint,
                    {"Confirmar a escolha", "Confirmar", "Confirm the choice"});
-        table->Add("B_Ok", ui::TranslatedProperty::FontName, {"Liberation Serif", {}, {}});
+        table->add("B_Ok", ui::TranslatedProperty::FontName, {"Liberation Serif", {}, {}});
     }
 
     QPushButton* button;
@@ -32,12 +32,12 @@ public:
 
 class LanguageTest : public ::testing::Test {
 protected:
-    void TearDown() override { ui::LanguageDispatcher::SetCurrent(nullptr); }
+    void TearDown() override { ui::LanguageDispatcher::setCurrent(nullptr); }
 };
 
 TEST_F(LanguageTest, SwitchingRetranslatesOpenWindowsAndLaterOnesStartInTheLanguage) {
     ui::LanguageDispatcher siLangDispatcher_Main;
-    ui::LanguageDispatcher::SetCurrent(&siLangDispatcher_Main);
+    ui::LanguageDispatcher::setCurrent(&siLangDispatcher_Main);
     TranslatedWindow open;
     EXPECT_EQ(open.windowTitle(), "Janela");
     EXPECT_EQ(open.button->font().family(), "Liberation Serif");
@@ -50,17 +50,17 @@ TEST_F(LanguageTest, SwitchingRetranslatesOpenWindowsAndLaterOnesStartInTheLangu
 
     TranslatedWindow later;
     EXPECT_EQ(later.button->text(), "&Confirm");
-    EXPECT_EQ(later.table->Language(), 3);
+    EXPECT_EQ(later.table->language(), 3);
 }
 
 TEST_F(LanguageTest, UnknownLanguagesSelectPortuguese) {
     ui::LanguageDispatcher dispatcher;
-    ui::LanguageDispatcher::SetCurrent(&dispatcher);
+    ui::LanguageDispatcher::setCurrent(&dispatcher);
     TranslatedWindow window;
     for (int language : {0, 4, -1, 1000}) {
         dispatcher.setActiveLanguage(2);
         dispatcher.setActiveLanguage(language);
-        EXPECT_EQ(dispatcher.ActiveLanguage(), 1) << language;
+        EXPECT_EQ(dispatcher.activeLanguage(), 1) << language;
         EXPECT_EQ(window.windowTitle(), "Janela") << language;
     }
 }
@@ -70,18 +70,18 @@ TEST_F(LanguageTest, WindowsMadeBeforeTheDispatcherFollowItOnceRegistered) {
     EXPECT_EQ(early.windowTitle(), "Janela");
     auto dispatcher = std::make_unique<ui::LanguageDispatcher>();
     dispatcher->setActiveLanguage(2);
-    ui::LanguageDispatcher::SetCurrent(dispatcher.get());
+    ui::LanguageDispatcher::setCurrent(dispatcher.get());
     EXPECT_EQ(early.windowTitle(), "Ventana");
 
     dispatcher.reset();
-    EXPECT_EQ(ui::LanguageDispatcher::Current(), nullptr);
+    EXPECT_EQ(ui::LanguageDispatcher::current(), nullptr);
     EXPECT_EQ(early.windowTitle(), "Janela");
 }
 
 TEST_F(LanguageTest, WindowBoundToAnotherDispatcherIgnoresTheCurrentOne) {
     ui::LanguageDispatcher current;
     ui::LanguageDispatcher own;
-    ui::LanguageDispatcher::SetCurrent(&current);
+    ui::LanguageDispatcher::setCurrent(&current);
     TranslatedWindow window;
     window.table->setDispatcher(&own);
     current.setActiveLanguage(3);

@@ -21,7 +21,7 @@ QStringList buttonCaptions(QWidget* box) {
 
 TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage) {
     ui::LanguageDispatcher dispatcher;
-    ui::LanguageDispatcher::SetCurrent(&dispatcher);
+    ui::LanguageDispatcher::setCurrent(&dispatcher);
     dispatcher.setActiveLanguage(2);
 
     std::optional<ui::MsgDlgBtn> answer;
@@ -45,7 +45,7 @@ TEST(MessageDlg, TitleAndButtonsFollowTheActiveLanguage) {
 }
 
 TEST(MessageDlg, EscChoosesCancelAndAWarningHasOneOkButton) {
-    ui::LanguageDispatcher::SetCurrent(nullptr);
+    ui::LanguageDispatcher::setCurrent(nullptr);
     std::optional<ui::MsgDlgBtn> answer;
     widget_test::onNextModal(
         [&] {

@@ -24,40 +24,40 @@ private:
 };
 
 TEST(ModuleApplication, OwnsItsWindowsAndDestroysThemNewestFirst) {
-    ui::ModuleApplication* application = ui::ModuleApplication::Instance();
+    ui::ModuleApplication* application = ui::ModuleApplication::instance();
     ASSERT_NE(application, nullptr);
-    EXPECT_TRUE(application->OwnsQApplication());
-    EXPECT_EQ(&ui::ModuleApplication::Initialize(), application);
+    EXPECT_TRUE(application->ownsQApplication());
+    EXPECT_EQ(&ui::ModuleApplication::initialize(), application);
 
     std::vector<int> gone;
-    application->CreateForm<TrackedWindow>(gone, 1);
-    auto* freedEarly = application->CreateForm<TrackedWindow>(gone, 2);
-    application->CreateForm<TrackedWindow>(gone, 3);
+    application->createForm<TrackedWindow>(gone, 1);
+    auto* freedEarly = application->createForm<TrackedWindow>(gone, 2);
+    application->createForm<TrackedWindow>(gone, 3);
     delete freedEarly;
-    EXPECT_EQ(application->Windows().size(), 2u);
+    EXPECT_EQ(application->windows().size(), 2u);
 
-    application->DestroyWindows();
+    application->destroyWindows();
     EXPECT_EQ(gone, (std::vector<int>{2, 3, 1}));
-    EXPECT_TRUE(application->Windows().empty());
+    EXPECT_TRUE(application->windows().empty());
 }
 
 TEST(ModuleApplication, HiddenOwnerWindowAndFinalize) {
-    ui::ModuleApplication& application = *ui::ModuleApplication::Instance();
-    application.CreateHandle();
-    QWidget* owner = application.OwnerWindow();
+    ui::ModuleApplication& application = *ui::ModuleApplication::instance();
+    application.createHandle();
+    QWidget* owner = application.ownerWindow();
     ASSERT_NE(owner, nullptr);
     EXPECT_FALSE(owner->isVisible());
-    application.CreateHandle();
-    EXPECT_EQ(application.OwnerWindow(), owner);
+    application.createHandle();
+    EXPECT_EQ(application.ownerWindow(), owner);
 
     bool handled = false;
-    application.SetExceptionHandler([&](QObject*, const std::exception&) { handled = true; });
-    ui::HandlerDispatch::Run(nullptr, [] { throw std::runtime_error("erro"); });
+    application.setExceptionHandler([&](QObject*, const std::exception&) { handled = true; });
+    ui::HandlerDispatch::run(nullptr, [] { throw std::runtime_error("erro"); });
     EXPECT_TRUE(handled);
 
-    application.Finalize();
-    EXPECT_TRUE(application.Finalized());
-    EXPECT_FALSE(ui::HandlerDispatch::SetExceptionHandler({}));
+    application.finalize();
+    EXPECT_TRUE(application.finalized());
+    EXPECT_FALSE(ui::HandlerDispatch::setExceptionHandler({}));
 }
 
 TEST(ModuleApplication, WindowsFontsMapToLiberationSans) {

@@ -24,12 +24,12 @@ QString enterKeyName() {
 
 class QtTranslationsTest : public ::testing::Test {
 protected:
-    void TearDown() override { ui::LanguageDispatcher::SetCurrent(nullptr); }
+    void TearDown() override { ui::LanguageDispatcher::setCurrent(nullptr); }
 };
 
 TEST_F(QtTranslationsTest, StandardButtonsAndKeyNamesFollowTheActiveLanguage) {
     ui::LanguageDispatcher dispatcher;
-    ui::LanguageDispatcher::SetCurrent(&dispatcher);
+    ui::LanguageDispatcher::setCurrent(&dispatcher);
     struct Case {
         int language;
         const char* cancel;
@@ -50,7 +50,7 @@ TEST_F(QtTranslationsTest, OnlyTheCurrentDispatcherSpeaksAndItsTextsGoWithIt) {
     {
         ui::LanguageDispatcher dispatcher;
         dispatcher.setActiveLanguage(2);
-        ui::LanguageDispatcher::SetCurrent(&dispatcher);
+        ui::LanguageDispatcher::setCurrent(&dispatcher);
         EXPECT_EQ(enterKeyName(), QStringLiteral("Intro"));
     }
     EXPECT_EQ(enterKeyName(), QStringLiteral("Enter"));
@@ -68,7 +68,7 @@ TEST_F(QtTranslationsTest, ALaterTranslatorKeepsTheLastWordAcrossLanguageChanges
         bool isEmpty() const override { return false; }
     };
     ui::LanguageDispatcher dispatcher;
-    ui::LanguageDispatcher::SetCurrent(&dispatcher);
+    ui::LanguageDispatcher::setCurrent(&dispatcher);
     FileTexts fileTexts;
     QCoreApplication::installTranslator(&fileTexts);
     dispatcher.setActiveLanguage(2);

@@ -45,26 +45,26 @@ TEST_F(StringLocalizerTest, SecondLanguageOfTheFileCaptionsTheEditMenu) {
                                "EditPaste=C&olar\nEditDelete=E&xcluir\nEditSelectAll=Selecionar &tudo\n"
                                "GridSortAscending=Classificar em ordem crescente\n");
     ui::StringLocalizer cxLocalizer;
-    ASSERT_TRUE(cxLocalizer.UseTranslationFile(path));
-    EXPECT_TRUE(cxLocalizer.Active());
-    EXPECT_EQ(cxLocalizer.Languages(), (QStringList{"English", "Portuguese (Brazil)"}));
+    ASSERT_TRUE(cxLocalizer.useTranslationFile(path));
+    EXPECT_TRUE(cxLocalizer.active());
+    EXPECT_EQ(cxLocalizer.languages(), (QStringList{"English", "Portuguese (Brazil)"}));
 
     QLineEdit edit;
     EXPECT_EQ(MenuTexts(edit), (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar", "C&olar",
                                             "E&xcluir", "Selecionar &tudo"}));
-    EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortAscending", "Sort Ascending"),
+    EXPECT_EQ(ui::StringLocalizer::builtInText("GridSortAscending", "Sort Ascending"),
               "Classificar em ordem crescente");
-    EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortDescending", "Sort Descending"), "Sort Descending");
+    EXPECT_EQ(ui::StringLocalizer::builtInText("GridSortDescending", "Sort Descending"), "Sort Descending");
 
     cxLocalizer.setActive(false);
     EXPECT_EQ(MenuTexts(edit).first(), "&Undo");
-    EXPECT_EQ(ui::StringLocalizer::BuiltInText("GridSortAscending", "Sort Ascending"), "Sort Ascending");
+    EXPECT_EQ(ui::StringLocalizer::builtInText("GridSortAscending", "Sort Ascending"), "Sort Ascending");
 }
 
 TEST_F(StringLocalizerTest, MissingFileIsNotAnError) {
     ui::StringLocalizer cxLocalizer;
-    EXPECT_FALSE(cxLocalizer.UseTranslationFile(folder.filePath("traducaodevexpress.ini")));
-    EXPECT_FALSE(cxLocalizer.Active());
+    EXPECT_FALSE(cxLocalizer.useTranslationFile(folder.filePath("traducaodevexpress.ini")));
+    EXPECT_FALSE(cxLocalizer.active());
     QLineEdit edit;
     EXPECT_EQ(MenuTexts(edit).first(), "&Undo");
 }
@@ -72,9 +72,9 @@ TEST_F(StringLocalizerTest, MissingFileIsNotAnError) {
 TEST_F(StringLocalizerTest, FilesSavedInWindowsEncodingAreRead) {
     const QString path = Write("[English]\n[Portugu\xEAs]\nEditPaste=Colar aqui \xE0 direita\n");
     ui::StringLocalizer cxLocalizer;
-    ASSERT_TRUE(cxLocalizer.UseTranslationFile(path));
-    EXPECT_EQ(cxLocalizer.Languages().last(), QString::fromUtf8("Português"));
-    EXPECT_EQ(cxLocalizer.Text("EditPaste"), QString::fromUtf8("Colar aqui à direita"));
+    ASSERT_TRUE(cxLocalizer.useTranslationFile(path));
+    EXPECT_EQ(cxLocalizer.languages().last(), QString::fromUtf8("Português"));
+    EXPECT_EQ(cxLocalizer.text("EditPaste"), QString::fromUtf8("Colar aqui à direita"));
 }
 
 } // namespace

@@ -15,8 +15,8 @@ namespace {
 
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ui::ModuleApplication::Initialize(); }
-    void TearDown() override { ui::ModuleApplication::Destroy(); }
+    void SetUp() override { ui::ModuleApplication::initialize(); }
+    void TearDown() override { ui::ModuleApplication::destroy(); }
 };
 
 [[maybe_unused]] const auto* const environment =
