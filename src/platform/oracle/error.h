@@ -44,6 +44,7 @@ inline constexpr int UserDefined = 20000;              // ORA-20000 (raise_appli
 inline constexpr int OnlineAccountingFailed = 20001;   // ORA-20001, raised by the online accounting
 inline constexpr int InvalidPassword = 1979;           // ORA-01979: missing or invalid password for role
 inline constexpr int InvalidLogin = 1017;              // ORA-01017
+inline constexpr int TemporarySpace = 1652;            // ORA-01652: unable to extend temp segment
 } // namespace codes
 
 } // namespace oracle

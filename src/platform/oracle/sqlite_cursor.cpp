@@ -8,6 +8,36 @@
 
 namespace oracle {
 
+Value columnValue(sqlite3_stmt* statement, std::size_t column, const sql::ColumnInfo& info) {
+    const int index = int(column);
+    const sql::Type declared = info.type;
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_NULL:
+        return std::monostate{};
+    case SQLITE_INTEGER:
+        if (declared == sql::Type::Date)
+            return Date{double(sqlite3_column_int64(statement, index))};
+        return std::int64_t(sqlite3_column_int64(statement, index));
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(statement, index);
+        if (declared == sql::Type::Date)
+            return Date{number};
+        // The server's numbers stop short of 1E126: a result beyond them overflowed on the way.
+        if (!(std::fabs(number) < 1e126))
+            throw Error(codes::NumericOverflow, "numeric overflow (column " + info.name + ")");
+        return number;
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(statement, index));
+        return Blob(data, data + sqlite3_column_bytes(statement, index));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        return std::string(text, std::size_t(sqlite3_column_bytes(statement, index)));
+    }
+    }
+}
+
 SqliteCursor::SqliteCursor(sqlite3_stmt* statement, std::shared_ptr<const sql::Statement> translation)
     : m_statement(statement), m_translation(std::move(translation)) {}
 
@@ -32,34 +62,7 @@ bool SqliteCursor::fetch() {
 }
 
 Value SqliteCursor::value(std::size_t column) const {
-    const int index = int(column);
-    const sql::Type declared = columns().at(column).type;
-    switch (sqlite3_column_type(m_statement, index)) {
-    case SQLITE_NULL:
-        return std::monostate{};
-    case SQLITE_INTEGER:
-        if (declared == sql::Type::Date)
-            return Date{double(sqlite3_column_int64(m_statement, index))};
-        return std::int64_t(sqlite3_column_int64(m_statement, index));
-    case SQLITE_FLOAT: {
-        const double number = sqlite3_column_double(m_statement, index);
-        if (declared == sql::Type::Date)
-            return Date{number};
-        // The server's numbers stop short of 1E126: a result beyond them overflowed on the way.
-        if (!(std::fabs(number) < 1e126))
-            throw Error(codes::NumericOverflow,
-                        "numeric overflow (column " + columns().at(column).name + ")");
-        return number;
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(m_statement, index));
-        return Blob(data, data + sqlite3_column_bytes(m_statement, index));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-        return std::string(text, std::size_t(sqlite3_column_bytes(m_statement, index)));
-    }
-    }
+    return columnValue(m_statement, column, columns().at(column));
 }
 
 } // namespace oracle

@@ -8,6 +8,9 @@ struct sqlite3_stmt;
 
 namespace oracle {
 
+// A result column's value of a statement's current row, typed by the column's type.
+Value columnValue(sqlite3_stmt* statement, std::size_t column, const sql::ColumnInfo& info);
+
 // A query open on the embedded engine.
 class SqliteCursor final : public Cursor {
 public:

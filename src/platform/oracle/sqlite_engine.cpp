@@ -7,6 +7,7 @@
 #include "platform/oracle/server_objects.h"
 #include "platform/oracle/session.h"
 #include "platform/oracle/sql/sqlite_catalog.h"
+#include "platform/oracle/sqlite_arms.h"
 #include "platform/oracle/sqlite_cursor.h"
 #include "platform/oracle/sqlite_errors.h"
 #include "platform/oracle/statement_runner.h"
@@ -68,6 +69,24 @@ bool isTemporary(sqlite3* db, const std::string& table) {
     return found;
 }
 
+int noteChange(void* changes, int action, const char*, const char*, const char* database, const char*) {
+    const bool change = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    if (change && database && std::string_view(database) == "main")
+        *static_cast<bool*>(changes) = true;
+    return SQLITE_OK;
+}
+
+// Whether a translated change writes to the database file (rather than to the session's tables).
+bool changesTheFile(sqlite3* db, const std::string& sqliteText) {
+    bool changes = false;
+    sqlite3_set_authorizer(db, noteChange, &changes);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sqliteText.c_str(), -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    return changes;
+}
+
 bool touchesBusinessTables(sqlite3* db, const std::string& sqliteText) {
     for (const std::string& table : tablesOf(db, sqliteText)) {
         if (inBusinessSchema(table) && !isTemporary(db, table))
@@ -105,6 +124,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::connect(const Login& login) {
 SqliteEngine::SqliteEngine(sqlite3* db) : m_db(db), m_catalog(std::make_unique<sql::SqliteCatalog>(db)) {}
 
 SqliteEngine::~SqliteEngine() {
+    m_armWorkers.reset();
     m_translator.reset();
     m_catalog.reset();
     sqlite3_close_v2(m_db);
@@ -116,14 +136,32 @@ void SqliteEngine::attach(ServerSession& session) {
     installColumnChecks(m_db);
     registerServerFunctions(m_db, session, *m_catalog);
     m_translator = std::make_unique<sql::Translator>(*m_catalog);
+    m_session = &session;
 }
 
-std::unique_ptr<Cursor> SqliteEngine::open(std::shared_ptr<const sql::Statement> query, const Binds& binds) {
-    sqlite3_stmt* statement = prepareQuery(m_db, std::get<sql::Query>(*query), binds);
-    return std::make_unique<SqliteCursor>(statement, std::move(query));
+std::unique_ptr<Cursor> SqliteEngine::open(std::shared_ptr<const sql::Statement> statement,
+                                           const Binds& binds) {
+    const sql::Query& query = std::get<sql::Query>(*statement);
+    const std::string& text = queryTextFor(m_db, query, binds);
+    // A query that reads most of its tables and can be split runs its arms side by side.
+    if (&text == &query.sqliteReadingWholeTables && !query.arms.readingWholeTables.empty() && armWorkers() &&
+        m_armWorkers->available(m_db))
+        return m_armWorkers->open(m_db, statement, query.arms.readingWholeTables, binds);
+    return std::make_unique<SqliteCursor>(prepareBound(m_db, text, query.parameters, binds),
+                                          std::move(statement));
+}
+
+ArmWorkers* SqliteEngine::armWorkers() {
+    if (!m_armWorkersTried) {
+        m_armWorkersTried = true;
+        m_armWorkers = ArmWorkers::create(m_db, *m_session);
+    }
+    return m_armWorkers.get();
 }
 
 std::int64_t SqliteEngine::run(const sql::Dml& dml, const Binds& binds) {
+    if (m_armWorkers && changesTheFile(m_db, dml.sqlite))
+        m_armWorkers->releaseDatabase();
     sqlite3_stmt* statement = prepareBound(m_db, dml.sqlite, dml.parameters, binds);
     const int rc = sqlite3_step(statement);
     sqlite3_finalize(statement);

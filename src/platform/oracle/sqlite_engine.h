@@ -10,6 +10,7 @@ namespace sql {
 class SqliteCatalog;
 }
 struct Login;
+class ArmWorkers;
 
 // The embedded engine: one connection to the database file, whose tables hold the server's objects
 // and business data; the session's temporary tables live in the connection's temp schema.
@@ -36,10 +37,15 @@ public:
 
 private:
     explicit SqliteEngine(sqlite3* db);
+    // The worker connections for queries run arm by arm, opened on first need; null when there are none.
+    ArmWorkers* armWorkers();
 
     sqlite3* m_db;
     std::unique_ptr<sql::SqliteCatalog> m_catalog;
     std::unique_ptr<sql::Translator> m_translator;
+    ServerSession* m_session = nullptr;
+    std::unique_ptr<ArmWorkers> m_armWorkers;
+    bool m_armWorkersTried = false;
 };
 
 } // namespace oracle

@@ -74,14 +74,14 @@ sqlite3_stmt* prepareBound(sqlite3* db, const std::string& text, const std::vect
     return statement;
 }
 
-sqlite3_stmt* prepareQuery(sqlite3* db, const sql::Query& query, const Binds& binds) {
+const std::string& queryTextFor(sqlite3* db, const sql::Query& query, const Binds& binds) {
     if (query.ranges.empty())
-        return prepareBound(db, query.sqlite, query.parameters, binds);
+        return query.sqlite;
     sqlite3_stmt* bounds = prepareBound(db, query.rangeBounds, query.parameters, binds);
     try {
         const std::string& text = sql::chooseQueryText(db, query, bounds);
         sqlite3_finalize(bounds);
-        return prepareBound(db, text, query.parameters, binds);
+        return text;
     } catch (...) {
         sqlite3_finalize(bounds);
         throw;

@@ -19,9 +19,9 @@ namespace oracle {
 sqlite3_stmt* prepareBound(sqlite3* db, const std::string& text, const std::vector<std::string>& parameters,
                            const Binds& binds);
 
-// Prepares a query for one run, bound, in the form its ranges call for with these values: walking
-// the indexes of the ranges' columns, or reading their tables through when the ranges cover most
-// of them (sql::chooseQueryText).
-sqlite3_stmt* prepareQuery(sqlite3* db, const sql::Query& query, const Binds& binds);
+// The form of a query its ranges call for with these values: walking the indexes of the ranges'
+// columns (query.sqlite), or reading their tables through when the ranges cover most of them
+// (query.sqliteReadingWholeTables; see sql::chooseQueryText).
+const std::string& queryTextFor(sqlite3* db, const sql::Query& query, const Binds& binds);
 
 } // namespace oracle

@@ -150,10 +150,48 @@ const BuiltinFunction* findBuiltin(std::string_view name) {
     return nullptr;
 }
 
+bool isAggregate(const Expr& expr) {
+    static constexpr std::string_view aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+    return expr.kind == ExprKind::Function && expr.name.parts.size() == 1 &&
+           std::find(std::begin(aggregates), std::end(aggregates), expr.name.parts[0]) !=
+               std::end(aggregates);
+}
+
+// Whether an expression aggregates the rows of its own query block (sub-selects aggregate their own).
+bool aggregatesRows(const Expr& expr) {
+    return isAggregate(expr) || std::any_of(expr.args.begin(), expr.args.end(),
+                                            [](const ExprPtr& arg) { return aggregatesRows(*arg); });
+}
+
+// The query block whose rows a query orders when it can run arm by arm (see QueryArms): a single block
+// that orders, groups nothing and reads first a view of two or more UNION ALL arms. Null otherwise.
+const QueryBlock* splittableBlock(const SelectStatement& select) {
+    if (select.terms.size() != 1 || !select.terms[0].block || select.orderBy.empty())
+        return nullptr;
+    const QueryBlock& block = *select.terms[0].block;
+    if (block.distinct || !block.groupBy.empty() || block.having || block.from.empty() ||
+        !block.from[0].subquery)
+        return nullptr;
+    const SelectStatement& view = *block.from[0].subquery;
+    if (view.terms.size() < 2 || !view.orderBy.empty() ||
+        std::any_of(view.operators.begin(), view.operators.end(),
+                    [](const std::string& op) { return op != "UNION ALL"; }))
+        return nullptr;
+    const bool aggregates = std::any_of(block.items.begin(), block.items.end(),
+                                        [](const SelectItem& item) { return aggregatesRows(*item.expr); }) ||
+                            std::any_of(select.orderBy.begin(), select.orderBy.end(),
+                                        [](const OrderItem& item) { return aggregatesRows(*item.expr); });
+    return aggregates ? nullptr : &block;
+}
+
 // Parameters of one SQLite statement: one number per Oracle name.
 class ParameterList {
 public:
     explicit ParameterList(Dialect dialect) : m_mark(dialect == Dialect::Postgres ? "$" : "?") {}
+    // Numbers the names as a statement written before did, so that statements derived from it bind alike.
+    ParameterList(Dialect dialect, std::vector<std::string> numbered) : ParameterList(dialect) {
+        m_names = std::move(numbered);
+    }
     std::string placeholder(const std::string& name) {
         auto found = std::find(m_names.begin(), m_names.end(), name);
         if (found == m_names.end()) {
@@ -190,10 +228,33 @@ std::string lowerCase(std::string_view name) {
 // the index out of the condition and lets the engine read the table through.
 enum class RangeAccess { AsWritten, WholeTables };
 
+// Thrown while writing an arm of a query that cannot be split after all.
+struct ArmsRefused {};
+
+// One arm of a splittable query (see QueryArms): the arm's statement and the order's keys in its result.
+struct ArmOutput {
+    std::string sql;
+    std::vector<MergeKey> keys;
+};
+
 class Generator {
 public:
     Generator(const Catalog& catalog, Dialect dialect, RangeAccess rangeAccess = RangeAccess::AsWritten)
         : m_catalog(catalog), m_dialect(dialect), m_rangeAccess(rangeAccess), m_parameters(dialect) {}
+    // A generator of one arm's statement, numbering parameters as the whole query did.
+    Generator(const Catalog& catalog, RangeAccess rangeAccess, std::size_t arm,
+              std::vector<std::string> parameters)
+        : m_catalog(catalog), m_dialect(Dialect::Sqlite), m_rangeAccess(rangeAccess),
+          m_parameters(Dialect::Sqlite, std::move(parameters)), m_arm(arm) {}
+
+    // The statement of the arm this generator was made for; select is splittable (splittableBlock).
+    ArmOutput arm(const SelectStatement& select) {
+        m_splitBlock = splittableBlock(select);
+        ArmOutput output;
+        output.sql = queryBlock(*m_splitBlock, nullptr, &select.orderBy).sql;
+        output.keys = std::move(m_mergeKeys);
+        return output;
+    }
 
     Query query(const SelectStatement& select) {
         SelectOutput output = selectStatement(select, nullptr);
@@ -790,14 +851,7 @@ private:
         std::vector<TableUse> uses;
         SelectOutput output;
         for (std::size_t i = 0; i < select.terms.size(); ++i) {
-            const SelectTerm& term = select.terms[i];
-            const bool ordersHere = select.terms.size() == 1 && term.block;
-            SelectOutput part = term.block
-                                    ? queryBlock(*term.block, parent, ordersHere ? &select.orderBy : nullptr)
-                                    : selectStatement(*term.nested, parent);
-            if (term.nested) // SQLite takes no parenthesised select as a term
-                part.sql = "SELECT * FROM (" + part.sql + ")" +
-                           (postgres() ? " AS \"_nested" + std::to_string(i + 1) + "\"" : std::string());
+            SelectOutput part = selectTerm(select, i, parent);
             uses.insert(uses.end(), part.outerUses.begin(), part.outerUses.end());
             if (i == 0) {
                 output = std::move(part);
@@ -817,10 +871,25 @@ private:
         return output;
     }
 
+    SelectOutput selectTerm(const SelectStatement& select, std::size_t i, const Scope* parent) {
+        const SelectTerm& term = select.terms[i];
+        const bool ordersHere = select.terms.size() == 1 && term.block;
+        SelectOutput part = term.block
+                                ? queryBlock(*term.block, parent, ordersHere ? &select.orderBy : nullptr)
+                                : selectStatement(*term.nested, parent);
+        if (term.nested) // SQLite takes no parenthesised select as a term
+            part.sql = "SELECT * FROM (" + part.sql + ")" +
+                       (postgres() ? " AS \"_nested" + std::to_string(i + 1) + "\"" : std::string());
+        return part;
+    }
+
+    static bool nullsFirst(const OrderItem& item) {
+        return item.nulls == 0 ? item.descending : item.nulls == 1;
+    }
+
     static std::string direction(const OrderItem& item) {
-        const bool nullsFirst = item.nulls == 0 ? item.descending : item.nulls == 1;
         return std::string(item.descending ? " DESC" : " ASC") +
-               (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+               (nullsFirst(item) ? " NULLS FIRST" : " NULLS LAST");
     }
 
     // A compound select orders by result columns, named or numbered.
@@ -849,6 +918,7 @@ private:
         scope.parent = parent;
         std::vector<std::size_t> fromIndex; // scope table of each FROM item, or npos for DUAL
         int inlineViews = 0;
+        const bool splitting = &block == m_splitBlock;
         for (const FromItem& item : block.from) {
             if (isDual(item)) {
                 scope.readsDual = true;
@@ -858,6 +928,11 @@ private:
             fromIndex.push_back(scope.tables.size());
             if (item.subquery) {
                 SelectOutput view = selectStatement(*item.subquery, parent);
+                // One arm stands for the view, its columns typed as the whole view's. It stays a view of
+                // its own (SQLite merges no view with a LIMIT into its query) and is read first: the other
+                // tables are joined to its rows as they come, not planned among the arm's tables.
+                if (splitting && &item == &block.from.front())
+                    view.sql = selectTerm(*item.subquery, *m_arm, parent).sql + " LIMIT -1";
                 ScopeTable entry;
                 entry.alias = item.alias;
                 entry.sqlAlias =
@@ -878,7 +953,7 @@ private:
             selectItem(item, scope, items, output.columns, uses);
 
         std::string from = fromClause(block, fromIndex, scope, uses);
-        std::string sql = "SELECT " + std::string(block.distinct ? "DISTINCT " : "") + items + from;
+        std::string tail;
         if (!block.groupBy.empty()) {
             std::string list;
             for (const ExprPtr& expr : block.groupBy) {
@@ -887,23 +962,25 @@ private:
                 list += (list.empty() ? "" : ", ") + key.sql;
                 take(uses, key);
             }
-            sql += " GROUP BY " + list;
+            tail += " GROUP BY " + list;
         }
         if (block.having) {
             Fragment having = expression(*block.having, scope);
             refuseOuterJoinMark(having, scope);
-            sql += " HAVING " + having.sql;
+            tail += " HAVING " + having.sql;
             take(uses, having);
         }
         if (orderBy && !orderBy->empty()) {
             std::string list;
             for (const OrderItem& item : *orderBy) {
-                list += (list.empty() ? " ORDER BY " : ", ") + orderKey(item, scope, output.columns, uses) +
-                        direction(item);
+                const std::string key = orderKey(item, scope, output.columns, uses);
+                list += (list.empty() ? " ORDER BY " : ", ") + key + direction(item);
+                if (splitting)
+                    addMergeKey(item, key, output.columns, items);
             }
-            sql += list;
+            tail += list;
         }
-        output.sql = std::move(sql);
+        output.sql = "SELECT " + std::string(block.distinct ? "DISTINCT " : "") + items + from + tail;
         for (const TableUse& use : uses)
             if (use.scope != &scope)
                 output.outerUses.push_back(use);
@@ -914,20 +991,45 @@ private:
         uses.insert(uses.end(), fragment.uses.begin(), fragment.uses.end());
     }
 
+    // The result column an order item names (by name or number), if it names one.
+    static std::optional<std::size_t> resultColumn(const OrderItem& item,
+                                                   const std::vector<ColumnInfo>& columns) {
+        const Expr& expr = *item.expr;
+        if (expr.kind == ExprKind::Column && expr.name.parts.size() == 1) {
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (columns[c].name == expr.name.parts[0])
+                    return c;
+        }
+        if (expr.kind == ExprKind::Number) {
+            const std::size_t number = std::stoul(expr.text);
+            if (number >= 1 && number <= columns.size())
+                return number - 1;
+        }
+        return std::nullopt;
+    }
+
     std::string orderKey(const OrderItem& item, const Scope& scope, const std::vector<ColumnInfo>& columns,
                          std::vector<TableUse>& uses) {
         const Expr& expr = *item.expr;
-        if (expr.kind == ExprKind::Column && expr.name.parts.size() == 1) {
-            for (const ColumnInfo& column : columns)
-                if (column.name == expr.name.parts[0])
-                    return quoteName(column.name);
-        }
+        if (std::optional<std::size_t> column = resultColumn(item, columns);
+            column && expr.kind == ExprKind::Column)
+            return quoteName(columns[*column].name);
         if (expr.kind == ExprKind::Number)
             return expr.text;
         Fragment key = expression(expr, scope);
         refuseOuterJoinMark(key, scope);
         take(uses, key);
         return key.sql;
+    }
+
+    // An arm's key: the result column the order names, or the key's value as a trailing column.
+    void addMergeKey(const OrderItem& item, const std::string& keySql, const std::vector<ColumnInfo>& columns,
+                     std::string& items) {
+        MergeKey key{resultColumn(item, columns).value_or(columns.size() + m_trailingKeys), item.descending,
+                     nullsFirst(item)};
+        if (key.column >= columns.size())
+            items += ", " + keySql + " AS " + quoteName("_key" + std::to_string(++m_trailingKeys));
+        m_mergeKeys.push_back(key);
     }
 
     void selectItem(const SelectItem& item, const Scope& scope, std::string& items,
@@ -1000,11 +1102,25 @@ private:
             }
             tables.push_back(std::move(planned));
         }
-        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins, postgres());
+        const bool armLeads = &block == m_splitBlock;
+        if (armLeads && armIsOuterJoined(conditions, scope, fromIndex.front()))
+            throw ArmsRefused{};
+        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins, postgres(), armLeads);
         std::string sql = plan.from.empty() ? "" : " FROM " + plan.from;
         if (!plan.where.empty())
             sql += " WHERE " + plan.where;
         return sql;
+    }
+
+    // Whether the view read first is itself outer-joined (a (+) on its columns): its arms cannot stand
+    // for it one by one then, since each arm would keep the other tables' rows that match none of its own.
+    static bool armIsOuterJoined(const std::vector<Condition>& conditions, const Scope& scope,
+                                 std::size_t view) {
+        return std::any_of(conditions.begin(), conditions.end(), [&](const Condition& condition) {
+            return std::any_of(condition.uses.begin(), condition.uses.end(), [&](const TableUse& use) {
+                return use.scope == &scope && use.outer && use.table == static_cast<int>(view);
+            });
+        });
     }
 
     // ---- ranges ----
@@ -1046,10 +1162,8 @@ private:
             break;
         case ExprKind::Function: {
             // Oracle's own functions of the row's values; no aggregate, no server function.
-            static constexpr std::string_view aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
             const bool builtin = expr.name.parts.size() == 1 && findBuiltin(expr.name.parts[0]);
-            if (!builtin || std::find(std::begin(aggregates), std::end(aggregates), expr.name.parts[0]) !=
-                                std::end(aggregates))
+            if (!builtin || isAggregate(expr))
                 return false;
             break;
         }
@@ -1208,15 +1322,44 @@ private:
     const RangeAccess m_rangeAccess;
     ParameterList m_parameters;
     std::vector<ColumnRange> m_ranges;
-    std::vector<std::string> m_rangeBounds; // the bounds of m_ranges, columns of Query::rangeBounds
-    const Expr* m_columnOffIndex = nullptr; // the range column being written behind a unary plus
+    std::vector<std::string> m_rangeBounds;   // the bounds of m_ranges, columns of Query::rangeBounds
+    const Expr* m_columnOffIndex = nullptr;   // the range column being written behind a unary plus
+    std::optional<std::size_t> m_arm;         // the arm of the view read first that stands for it
+    const QueryBlock* m_splitBlock = nullptr; // the block whose first view is split, when writing an arm
+    std::vector<MergeKey> m_mergeKeys;
+    std::size_t m_trailingKeys = 0;
 };
+
+// The query's arms, when it can be split. A query whose first view is outer-joined is not split.
+QueryArms queryArms(const SelectStatement& select, const Catalog& catalog, const Query& query) {
+    QueryArms arms;
+    const QueryBlock* block = splittableBlock(select);
+    if (!block)
+        return arms;
+    const std::size_t count = block->from.front().subquery->terms.size();
+    try {
+        for (std::size_t arm = 0; arm < count; ++arm) {
+            ArmOutput asWritten =
+                Generator(catalog, RangeAccess::AsWritten, arm, query.parameters).arm(select);
+            arms.sqlite.push_back(std::move(asWritten.sql));
+            if (!query.sqliteReadingWholeTables.empty())
+                arms.readingWholeTables.push_back(
+                    Generator(catalog, RangeAccess::WholeTables, arm, query.parameters).arm(select).sql);
+            arms.keys = std::move(asWritten.keys);
+        }
+    } catch (const ArmsRefused&) {
+        return {};
+    }
+    return arms;
+}
 
 Query queryStatement(const SelectStatement& select, const Catalog& catalog, Dialect dialect) {
     Query query = Generator(catalog, dialect).query(select);
     if (!query.ranges.empty())
         query.sqliteReadingWholeTables =
             Generator(catalog, dialect, RangeAccess::WholeTables).query(select).sqlite;
+    if (dialect == Dialect::Sqlite)
+        query.arms = queryArms(select, catalog, query);
     return query;
 }
 

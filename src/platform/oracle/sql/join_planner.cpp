@@ -25,7 +25,7 @@ struct OuterTable {
 } // namespace
 
 JoinPlan planJoins(const std::vector<PlannedTable>& tables, const std::vector<Condition>& conditions,
-                   const void* scope, bool ansiJoins, bool crossJoins) {
+                   const void* scope, bool ansiJoins, bool crossJoins, bool firstLeads) {
     std::vector<std::string> where;
     std::map<int, OuterTable> outer;
     for (const Condition& condition : conditions) {
@@ -55,12 +55,14 @@ JoinPlan planJoins(const std::vector<PlannedTable>& tables, const std::vector<Co
     for (const PlannedTable& table : tables) {
         if (outer.contains(table.table))
             continue;
+        const bool second = joined.size() == 1;
         if (plan.from.empty())
             plan.from = table.sql;
         else if (table.join.empty())
-            plan.from += listed + table.sql;
+            plan.from += (firstLeads && second ? " CROSS JOIN " : listed) + table.sql;
         else
-            plan.from += " " + table.join + " " + table.sql + " ON " + table.on;
+            plan.from += " " + (firstLeads && second && table.join == "JOIN" ? "CROSS JOIN" : table.join) +
+                         " " + table.sql + " ON " + table.on;
         joined.insert(table.table);
     }
     while (joined.size() < tables.size()) {

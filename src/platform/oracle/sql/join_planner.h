@@ -37,7 +37,9 @@ struct JoinPlan {
 
 // With crossJoins, tables listed side by side are written as CROSS JOINs when outer joins follow, for a
 // server whose ON clause may name only the tables joined before it in the same chain (PostgreSQL).
+// With firstLeads, the first table is joined before the second with CROSS JOIN, which keeps SQLite from
+// reading the second one first.
 JoinPlan planJoins(const std::vector<PlannedTable>& tables, const std::vector<Condition>& conditions,
-                   const void* scope, bool ansiJoins, bool crossJoins = false);
+                   const void* scope, bool ansiJoins, bool crossJoins = false, bool firstLeads = false);
 
 } // namespace oracle::sql

@@ -6,6 +6,7 @@
 // that give SQLite statements Oracle's meaning, and a generator. Translations are cached
 // by statement text, so a statement the module runs again costs one look-up.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,23 @@ struct ColumnRange {
     int highBound = -1; // the same for the highest value
 };
 
+// A key of a query's order as one of its arms' result columns (see QueryArms).
+struct MergeKey {
+    std::size_t column = 0;
+    bool descending = false;
+    bool nullsFirst = false;
+};
+
+// A query that orders the rows of a UNION ALL view read first in its FROM can run arm by arm, the
+// arms side by side: each arm's statement is the query over that arm of the view alone, with the
+// order's keys that are not result columns added as trailing columns. Merged by the keys, ties going
+// to the earlier arm, the arms' rows come in the query's order. Empty when the query cannot be split.
+struct QueryArms {
+    std::vector<std::string> sqlite;             // one statement per arm, as the query is written
+    std::vector<std::string> readingWholeTables; // the same with the ranges kept off the indexes
+    std::vector<MergeKey> keys;
+};
+
 struct Query {
     std::string sqlite;
     std::vector<std::string> parameters;
@@ -67,6 +85,7 @@ struct Query {
     // so much of their tables that reading the tables through costs less than walking the indexes.
     std::string rangeBounds;
     std::string sqliteReadingWholeTables;
+    QueryArms arms; // the arms' statements number the query's parameters as sqlite does
 };
 
 struct Dml {

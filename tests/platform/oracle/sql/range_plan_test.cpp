@@ -61,6 +61,59 @@ TEST(RangePlan, RangesOnInlineViewsAndOuterJoinedTablesStayAsWritten) {
     }
 }
 
+struct SplitCase {
+    const char* text;
+    std::size_t arms;
+    std::vector<std::size_t> keyColumns; // where each order key is in an arm's result
+};
+
+TEST(QueryArms, AnOrderedQueryOverAUnionAllViewRunsArmByArm) {
+    const std::string view = "(select m.data, m.valor from varno_fin.movimento_bancario m union all "
+                             "select r.data, r.valor from varno_fin.movimento_bancario r union all "
+                             "select t.data, t.valor from varno_fin.movimento_bancario t) v";
+    const std::string twoArms = "(select m.data, m.valor from varno_fin.movimento_bancario m union all "
+                                "select r.data, r.valor from varno_fin.movimento_bancario r) v";
+    const SplitCase cases[] = {
+        {"select v.valor, v.data from %v order by v.data desc, 1", 3, {2, 0}},
+        {"select v.valor valor from %v, varno_fin.conta_corrente c order by valor", 3, {0}},
+        {"select v.valor from %v order by v.valor + 1 nulls first", 3, {1}},
+        {"select v.valor from %v", 0, {}},                           // nothing to merge by
+        {"select count(*) from %v order by 1", 0, {}},               // one row of all arms
+        {"select v.data from %v group by v.data order by 1", 0, {}}, // groups across arms
+        {"select distinct v.data from %v order by 1", 0, {}},        // duplicates across arms
+        {"select v.data from (select data from varno_fin.movimento_bancario union "
+         "select data from varno_fin.movimento_bancario) v order by 1",
+         0,
+         {}}, // UNION removes duplicates
+        {"select c.nome from %w, varno_fin.conta_corrente c where v.valor(+) = c.sequencial_conta_corrente "
+         "order by 1",
+         0,
+         {}}, // an arm alone would keep accounts that another arm matches
+    };
+    TestDatabase db;
+    for (const SplitCase& c : cases) {
+        std::string text = c.text;
+        if (const std::size_t at = text.find("%v"); at != std::string::npos)
+            text.replace(at, 2, view);
+        if (const std::size_t at = text.find("%w"); at != std::string::npos)
+            text.replace(at, 2, twoArms);
+        const Query& query = std::get<Query>(*db.translator.translate(text));
+        ASSERT_EQ(query.arms.sqlite.size(), c.arms) << text;
+        std::vector<std::size_t> columns;
+        for (const MergeKey& key : query.arms.keys)
+            columns.push_back(key.column);
+        EXPECT_EQ(columns, c.keyColumns) << text;
+        for (const std::string& arm : query.arms.sqlite) // the arm is read first, as a view of its own
+            EXPECT_NE(arm.find("LIMIT -1) AS \"V\""), std::string::npos) << arm;
+    }
+    const Query& ordered = std::get<Query>(
+        *db.translator.translate("select v.valor, v.data from " + view + " order by v.data desc, 1"));
+    ASSERT_EQ(ordered.arms.keys.size(), 2u);
+    EXPECT_TRUE(ordered.arms.keys[0].descending);
+    EXPECT_TRUE(ordered.arms.keys[0].nullsFirst); // Oracle's default for a descending order
+    EXPECT_FALSE(ordered.arms.keys[1].nullsFirst);
+}
+
 // Four hundred movements, one a day from day 45000 on.
 class MovementPlan : public ::testing::Test {
 protected:
