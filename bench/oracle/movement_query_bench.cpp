@@ -314,16 +314,20 @@ void benchmark(const Options& options, std::int64_t movements) {
         median(keptOutRatios));
 }
 
-// The login of a deployment settings file (server_name, user_name, password).
-oracle::Login loginFrom(const std::string& settingsPath) {
+// A session as a host opens it with a deployment settings file: its login (server_name, user_name,
+// password), then the role VARNO_USER with its password (role_password), which gives the rights on the data.
+std::unique_ptr<oracle::ServerSession> sessionFrom(const std::string& settingsPath) {
     const varno::ModuleSettings settings = varno::ModuleSettings::loadFile(settingsPath);
     if (settings.serverName.empty())
         throw std::runtime_error(settingsPath + " names no database (server_name=)");
-    return {settings.serverName, settings.userName, settings.password};
+    auto session =
+        oracle::ServerSession::connect({settings.serverName, settings.userName, settings.password});
+    session->execute("SET ROLE VARNO_USER IDENTIFIED BY " + settings.rolePassword, {});
+    return session;
 }
 
 void benchmarkOn(const Options& options) {
-    auto session = oracle::ServerSession::connect(loginFrom(options.settings));
+    auto session = sessionFrom(options.settings);
     std::vector<double> times;
     std::int64_t rows = 0;
     for (int run = 0; run < options.runs; ++run) {

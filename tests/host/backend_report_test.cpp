@@ -227,13 +227,15 @@ TEST_F(BackendReportTest, AReportTheServerStopsLeavesNoFile) {
         const char* message;
     };
     const Case cases[] = {
-        {"conexão encerrada", "pg_terminate_backend", "ORA-03113: end-of-file on communication channel"},
+        {"conexão encerrada", "pg_terminate_backend",
+         "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
         {"comando cancelado", "pg_cancel_backend", "A consulta foi cancelada no servidor"},
     };
     const oracle::Login administrator{s_server->administratorUrl, "", ""};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const oracle::PgConnection admin = oracle::postgres::logIn(administrator);
+        const std::string login = QString::fromStdString(s_server->login.user).toLower().toStdString();
         oracle::postgres::execute(admin.get(),
                                   "BEGIN; LOCK TABLE varno_fin.movimento_bancario IN ACCESS EXCLUSIVE MODE");
         const std::string output = s_folder->filePath("interrompido.xlsx").toStdString();
@@ -244,7 +246,8 @@ TEST_F(BackendReportTest, AReportTheServerStopsLeavesNoFile) {
             const oracle::PgResult waiting = oracle::postgres::execute(
                 admin.get(),
                 std::string("SELECT ") + c.action +
-                    "(pid) FROM pg_stat_activity WHERE usename = 'varno' AND wait_event_type = 'Lock'");
+                    "(pid) FROM pg_stat_activity WHERE usename = $1 AND wait_event_type = 'Lock'",
+                {login});
             stopped = PQntuples(waiting.get()) > 0;
             if (!stopped)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -259,6 +262,34 @@ TEST_F(BackendReportTest, AReportTheServerStopsLeavesNoFile) {
     // The server serves the next report as before.
     const ReportRun after = report(s_server->settingsPath, {"--company", "1"}, "depois.xlsx");
     EXPECT_EQ(after.status, 0) << after.errors;
+}
+
+// Each demo database of a server has a login of its own: writing a second one leaves the first one's
+// settings file working.
+TEST_F(BackendReportTest, ASecondDemoDatabaseLeavesTheFirstOnesLoginAsItWas) {
+    const std::string url = s_server->administratorUrl + "_segundo";
+    const oracle::PgConnection admin =
+        oracle::postgres::logIn({s_server->administratorUrl, "", ""}, "postgres");
+    const auto dropSecond = [&] {
+        oracle::postgres::execute(admin.get(), "DROP DATABASE IF EXISTS varno_demo_segundo WITH (FORCE)");
+        oracle::postgres::execute(admin.get(), "DROP ROLE IF EXISTS varno_demo_segundo_demo");
+    };
+    dropSecond();
+    const std::string settings = s_folder->filePath("segundo.conf").toStdString();
+    std::filesystem::remove(settings);
+    QProcess demo;
+    demo.start(QStringLiteral(VARNO_HOST_PATH),
+               {"demo-db", "--out", QString::fromStdString(url), "--settings",
+                QString::fromStdString(settings), "--movements", "200"});
+    demo.waitForFinished(120000);
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+
+    for (const std::string& database : {settings, s_server->settingsPath}) {
+        SCOPED_TRACE(database);
+        const ReportRun run = report(database, {"--company", "1"}, "segundo.xlsx");
+        EXPECT_EQ(run.status, 0) << run.errors;
+    }
+    dropSecond();
 }
 
 } // namespace

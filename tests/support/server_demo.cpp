@@ -62,6 +62,22 @@ std::optional<ServerDemo> serverDemo() {
                                << "\nrole_password=" << credentials.rolePassword << "\n";
         fs::rename(partial, demo.settingsPath);
     }
+    std::ifstream settings(demo.settingsPath);
+    for (std::string line; std::getline(settings, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "server_name")
+            demo.login.serverName = value;
+        else if (key == "user_name")
+            demo.login.user = value;
+        else if (key == "password")
+            demo.login.password = value;
+        else if (key == "role_password")
+            demo.rolePassword = value;
+    }
     return demo;
 }
 

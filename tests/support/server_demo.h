@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/oracle/session.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,11 +9,13 @@
 namespace varno::testing {
 
 // The demo database on the test server (VARNO_TEST_POSTGRES) and the settings file of its demo user.
-// Written once for all the test programs of a run against that server, under a lock: the demo user is
-// a login of the whole server, so one demo database serves them all. Nothing without a test server.
+// Written once for all the test programs of a run against that server, under a lock, so that one demo
+// database serves them all. Nothing without a test server.
 struct ServerDemo {
     std::string settingsPath;
     std::string administratorUrl; // the administrator's URL of the demo database
+    oracle::Login login;          // the demo user's, as its settings file gives it
+    std::string rolePassword;     // of the role VARNO_USER
 };
 std::optional<ServerDemo> serverDemo();
 

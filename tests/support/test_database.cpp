@@ -54,17 +54,21 @@ void TestDatabase::exec(const std::string& sqliteScript) const {
 std::unique_ptr<db::Database> openHostConnection(const TestDatabase& database, const std::string& name) {
     auto connection = std::make_unique<db::Database>();
     connection->setDatabaseName(name);
-    connection->setParams(database.loginParams());
-    connection->open();
+    logInAsHost(*connection, database);
+    return connection;
+}
+
+void logInAsHost(db::Database& connection, const TestDatabase& database) {
+    connection.setParams(database.loginParams());
+    connection.open();
     db::Query query;
-    query.setDatabaseName(name);
+    query.setDatabaseName(connection.databaseName());
     query.setSql({"SET ROLE VARNO_USER IDENTIFIED BY " + database.credentials().rolePassword});
     query.execSQL();
     query.setSql({"BEGIN VARNO.SET_NLS_PARAMETERS; END;"});
     query.execSQL();
     query.setSql({"BEGIN VARNO.PKG_VARNO.SET_EMPRESA(1); END;"});
     query.execSQL();
-    return connection;
 }
 
 } // namespace varno::testing

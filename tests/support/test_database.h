@@ -36,5 +36,7 @@ private:
 // language settings and company 1 set, as the host application does.
 std::unique_ptr<db::Database> openHostConnection(const TestDatabase& database,
                                                  const std::string& name = "HOST");
+// Logs a host's connection in again in the same way (a closed one, after its session was lost).
+void logInAsHost(db::Database& connection, const TestDatabase& database);
 
 } // namespace varno::testing

@@ -43,8 +43,8 @@ Commands:
                   write the same demo data into a database of a PostgreSQL server (created when
                   missing; one holding data is refused), logged in as its administrator ADMIN
                   (password from ~/.pgpass or PGPASSFILE), with the role VARNO_USER and the demo
-                  user as the server's logins; the demo user's settings go to FILE (mode 0600),
-                  for --db FILE
+                  user DBNAME_demo, a login of its own per database; the demo user's settings go
+                  to FILE (mode 0600), for --db FILE
   sql --db PATH [--company N] 'STATEMENT'
                   run one statement in the module's dialect and print the rows, tab-separated
   report --pdf FILE | --xlsx FILE [OPTIONS]

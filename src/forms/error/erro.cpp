@@ -1,7 +1,10 @@
 #include "forms/error/erro.h"
 
 #include "forms/error/inconsistency_listing.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
 #include "platform/ui/handler_dispatch.h"
 #include "platform/ui/unattended.h"
 
@@ -59,6 +62,14 @@ QPixmap exclamationPicture() {
     painter.drawPath(stroke);
     painter.drawEllipse(QRectF(22, 40, 9, 9));
     return picture;
+}
+
+// When a call of the window failed because the connection is lost, the plain text the session kept
+// from its login for that loss; otherwise empty.
+std::string connectionLossText(const std::exception& failure) {
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    const db::Database* database = db::Session::defaultSession().findDatabase("Data_Base");
+    return error && database ? database->connectionLossText(error->serverCode()) : std::string();
 }
 
 void runBlock(const std::vector<std::string>& lines) {
@@ -168,12 +179,14 @@ void TF_Erro::Translate(QObject*, const std::exception& E) noexcept {
         else
             ShowTranslated(message);
     } catch (const std::exception& failure) {
-        // The handler's own server call failed: the technical message is still shown, and
-        // nothing escapes into the platform's exception dispatch.
+        // The handler's own server call failed: a lost connection in its plain words, any other failure
+        // with the technical message; nothing escapes into the platform's exception dispatch.
         try {
             m_mensagemTecnica = message;
-            Memo1->setPlainText(QString::fromStdString(message) + QStringLiteral("\n\n") +
-                                QString::fromUtf8(failure.what()));
+            const std::string lost = connectionLossText(failure);
+            Memo1->setPlainText(lost.empty() ? QString::fromStdString(message) + QStringLiteral("\n\n") +
+                                                   QString::fromUtf8(failure.what())
+                                             : QString::fromStdString(lost));
             showModal(*this);
         } catch (...) {
             ui::HandlerDispatch::showPlainMessage(E);
@@ -192,7 +205,15 @@ std::string plainErrorText(const std::string& message) {
     query.setDatabaseName("Data_Base");
     query.addLine("select varno.pkg_erro.mensagem_erro(:1) mensagem from dual");
     query.paramByName("1").setAsString(message);
-    query.open();
+    try {
+        query.open();
+    } catch (const db::Error& failure) {
+        // The server cannot be asked once the connection is lost: the session kept that text from login.
+        std::string lost = connectionLossText(failure);
+        if (lost.empty())
+            throw;
+        return lost;
+    }
     return query.fieldByName("mensagem").asString();
 }
 

@@ -52,7 +52,8 @@ extern TF_Erro* F_Erro;
 // The server's online accounting refused a statement: the user has documents it cannot post.
 bool isOnlineAccountingError(const std::exception& error);
 
-// The server's plain-language text for an error message (varno.pkg_erro.mensagem_erro).
+// The server's plain-language text for an error message (varno.pkg_erro.mensagem_erro); once the
+// connection is lost, the text of that loss the session kept from its login.
 std::string plainErrorText(const std::string& message);
 
 } // namespace varno

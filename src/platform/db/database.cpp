@@ -127,6 +127,12 @@ oracle::ServerSession& Database::server() {
     return m_handle->server();
 }
 
+std::string Database::connectionLossText(int serverCode) const {
+    if (!connected() || (!m_ownsHandle && !m_session.ownsHandle(m_handle)))
+        return {};
+    return m_handle->server().connectionLossText(serverCode);
+}
+
 void Database::attach(Query* query) {
     if (std::find(m_queries.begin(), m_queries.end(), query) == m_queries.end())
         m_queries.push_back(query);

@@ -65,6 +65,9 @@ public:
 
     // The server session behind the connection; opens the connection first if needed.
     oracle::ServerSession& server();
+    // The plain-language text of a lost connection that the server session kept from its login, for the
+    // server code of a failed call (ORA-03113, ORA-03114); empty for other codes or without a session.
+    std::string connectionLossText(int serverCode) const;
 
 private:
     friend class Query;

@@ -42,6 +42,9 @@ public:
 
     // Whether `password` is the role's password.
     virtual bool verifyRole(const std::string& role, const std::string& password) = 0;
+    // Gives the session the role's rights, once its password was verified. The embedded file keeps no
+    // rights per login: there the role is only recorded by the session.
+    virtual void enableRole(const std::string& /*role*/) {}
     // Whether a translated statement reads or changes the business schemas' tables (not the session's).
     virtual bool touchesBusinessData(const sql::Statement& statement) = 0;
     // The session changed a setting its server functions read (current company, language settings).

@@ -36,6 +36,7 @@ inline constexpr int NotAllVariablesBound = 1008;      // ORA-01008
 inline constexpr int InvalidNumber = 1722;             // ORA-01722
 inline constexpr int NumericOverflow = 1426;           // ORA-01426
 inline constexpr int ValueLargerThanPrecision = 1438;  // ORA-01438
+inline constexpr int EndOfFileOnChannel = 3113;        // ORA-03113: the connection ended under a call
 inline constexpr int NotConnected = 3114;              // ORA-03114
 inline constexpr int ValueTooLarge = 12899;            // ORA-12899
 inline constexpr int LiteralDoesNotMatchFormat = 1861; // ORA-01861
@@ -43,6 +44,8 @@ inline constexpr int PlsqlError = 6550;                // ORA-06550
 inline constexpr int UserDefined = 20000;              // ORA-20000 (raise_application_error)
 inline constexpr int OnlineAccountingFailed = 20001;   // ORA-20001, raised by the online accounting
 inline constexpr int InvalidPassword = 1979;           // ORA-01979: missing or invalid password for role
+inline constexpr int RoleNotGranted = 1924;            // ORA-01924: role not granted or does not exist
+inline constexpr int InsufficientPrivileges = 1031;    // ORA-01031
 inline constexpr int InvalidLogin = 1017;              // ORA-01017
 inline constexpr int TemporarySpace = 1652;            // ORA-01652: unable to extend temp segment
 } // namespace codes

@@ -7,6 +7,7 @@
 #include "platform/oracle/sqlite_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <utility>
 
@@ -18,6 +19,15 @@ std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     return text;
+}
+
+Error notConnected() {
+    return Error(codes::NotConnected, "TNS:not connected");
+}
+
+// The errors of a lost connection: the connection ended under a call, or a call came after its end.
+std::array<Error, 2> connectionLossErrors() {
+    return {Error(codes::EndOfFileOnChannel, "end-of-file on communication channel"), notConnected()};
 }
 
 } // namespace
@@ -34,6 +44,7 @@ std::unique_ptr<ServerSession> ServerSession::connect(const Login& login) {
 std::unique_ptr<ServerSession> ServerSession::over(std::unique_ptr<Engine> engine, std::string user) {
     std::unique_ptr<ServerSession> session(new ServerSession(std::move(engine), std::move(user)));
     session->m_engine->attach(*session);
+    session->keepConnectionLossTexts();
     return session;
 }
 
@@ -46,9 +57,29 @@ void ServerSession::sever() {
     m_engine.reset();
 }
 
+void ServerSession::keepConnectionLossTexts() {
+    for (const Error& error : connectionLossErrors()) {
+        try {
+            const Value text =
+                queryValueInternal("select varno.pkg_erro.mensagem_erro(:1) mensagem from dual",
+                                   {{"1", std::string(error.what())}});
+            if (const auto* plain = std::get_if<std::string>(&text))
+                m_connectionLossTexts[error.code()] = *plain;
+        } catch (const Error&) {
+            // A database whose texts this login cannot read still serves it: after a lost connection the
+            // error window then shows the technical message.
+        }
+    }
+}
+
+std::string ServerSession::connectionLossText(int code) const {
+    const auto found = m_connectionLossTexts.find(code);
+    return found == m_connectionLossTexts.end() ? std::string() : found->second;
+}
+
 Engine& ServerSession::liveEngine() const {
     if (!m_engine)
-        throw Error(codes::NotConnected, "TNS:not connected");
+        throw notConnected();
     return *m_engine;
 }
 
@@ -153,6 +184,7 @@ void ServerSession::call(const sql::ProcedureCall& call, const Binds& binds) {
 void ServerSession::setRole(const sql::SetRole& setRole) {
     if (!liveEngine().verifyRole(setRole.role, setRole.password))
         throw Error(codes::InvalidPassword, "missing or invalid password for role '" + setRole.role + "'");
+    liveEngine().enableRole(setRole.role);
     m_enabledRole = setRole.role;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/oracle/sql/translator.h"
 #include "platform/oracle/value.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
     // Ends the session as a lost connection would: every later call raises ORA-03114.
     void sever();
     bool severed() const { return m_engine == nullptr; }
+    // The plain-language text of a lost connection (ORA-03113, ORA-03114) that varno.pkg_erro gave at
+    // login: once the connection is gone the server cannot be asked for it. Empty for any other code.
+    std::string connectionLossText(int code) const;
 
     // Session state read and written by the server's packages.
     const Value& currentCompany() const { return m_currentCompany; }
@@ -78,6 +82,7 @@ private:
     std::int64_t run(const sql::Dml& dml, const Binds& binds);
     void call(const sql::ProcedureCall& call, const Binds& binds);
     void setRole(const sql::SetRole& setRole);
+    void keepConnectionLossTexts();
 
     std::unique_ptr<Engine> m_engine;
     std::string m_user;
@@ -86,6 +91,7 @@ private:
     char m_decimalSeparator = '.';
     std::string m_dateFormat = "DD-MON-RR";
     OnlineAccounting m_onlineAccounting;
+    std::map<int, std::string> m_connectionLossTexts;
 };
 
 } // namespace oracle

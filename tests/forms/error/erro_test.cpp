@@ -71,14 +71,29 @@ TEST_F(ErrorWindowTest, MarkerInSmallLettersGoesTheTranslationWay) {
     EXPECT_EQ(F_Erro->sMensagemTecnica(), "ctb_online: falha");
 }
 
-TEST_F(ErrorWindowTest, FailureOfItsOwnServerCallsStillShowsTheMessage) {
+// Once the connection is lost the server cannot be asked for the text: the window shows the text of the
+// loss the session kept from its login, the technical message stays for the support. Logged in again,
+// the host's session serves the module as before.
+TEST_F(ErrorWindowTest, ALostConnectionIsToldInPlainWordsAndANewLoginServesAgain) {
+    const QString lost =
+        QStringLiteral("A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente.");
     module->host().server().sever();
-    EXPECT_NO_THROW(
-        F_Erro->Translate(nullptr, std::runtime_error("ORA-00942: table or view does not exist")));
-    EXPECT_EQ(errorsShown, 1);
-    EXPECT_TRUE(errorText.startsWith(QStringLiteral("ORA-00942"))) << errorText.toStdString();
-    EXPECT_NO_THROW(F_Erro->Translate(nullptr, std::runtime_error("CTB_ONLINE")));
-    EXPECT_EQ(errorsShown, 2);
+    for (const char* message : {"ORA-03113: end-of-file on communication channel",
+                                "ORA-00942: table or view does not exist", "CTB_ONLINE"}) {
+        EXPECT_NO_THROW(F_Erro->Translate(nullptr, std::runtime_error(message)));
+        EXPECT_EQ(errorText, lost) << message;
+        EXPECT_EQ(F_Erro->sMensagemTecnica(), message);
+    }
+    EXPECT_EQ(errorsShown, 3);
+
+    db::Database& host = module->host();
+    host.close();
+    varno::testing::logInAsHost(host, *database);
+    moduleDBSync(host.handle());
+    F_Erro->Translate(nullptr, std::runtime_error("ORA-00942: table or view does not exist"));
+    EXPECT_TRUE(errorText.startsWith(QStringLiteral("O sistema tentou acessar uma tabela")))
+        << errorText.toStdString();
+    EXPECT_GT(count("varno_fis.empresa"), 0);
 }
 
 } // namespace

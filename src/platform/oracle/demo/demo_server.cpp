@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <utility>
 #include <vector>
 
 namespace oracle::demo {
@@ -87,44 +88,50 @@ void refuseDatabaseWithData(PGconn* connection, const std::string& url) {
                              "drop this one first)");
 }
 
-// The role VARNO_USER holds the rights on the business data; the demo user is a login of the server and
-// a member of it. The password goes to the server as a SCRAM verifier, never as clear text.
-void createRoles(PGconn* connection, const std::string& database, const DemoCredentials& credentials) {
-    const std::string role = kBusinessRole;
-    if (PQntuples(postgres::execute(connection, "SELECT 1 FROM pg_roles WHERE rolname = $1", {role}).get()) ==
-        0)
-        postgres::execute(connection, "CREATE ROLE " + role + " NOLOGIN");
-    postgres::execute(
-        connection, "GRANT CONNECT, TEMPORARY ON DATABASE " + postgres::quoteIdentifier(database) + " TO " +
-                        role +
-                        ";"
-                        "GRANT USAGE ON SCHEMA varno, varno_fin, varno_fis, varno_ger, varno_mat, varno_ora "
-                        "TO " +
-                        role +
-                        ";"
-                        "GRANT SELECT ON ALL TABLES IN SCHEMA varno, varno_fin, varno_fis, varno_ger, "
-                        "varno_mat TO " +
-                        role +
-                        ";"
-                        // The online accounting clears a user's pending documents once they are listed.
-                        "GRANT DELETE ON varno_fis.ctb_online_pendencia TO " +
-                        role + ";" + "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA varno_ora TO " + role);
+// The demo login of a database: named after it, so that the demo databases of one server keep a login
+// each (a second demo database leaves the first one's settings file working). Letters, digits and '_'
+// only, and no longer than the 30 characters a user name has on Oracle.
+std::string demoLoginFor(const std::string& database) {
+    std::string name;
+    for (unsigned char c : database.substr(0, 25))
+        name += std::isalnum(c) && c < 128 ? char(std::tolower(c)) : '_';
+    return name + "_demo";
+}
 
-    const std::string user = lower(credentials.user);
+// The demo login: a login of the server that gets the rights on the business data only by enabling the
+// role VARNO_USER with its password (a member of it that inherits nothing), with the demo user's company
+// grants and pending documents under its own name. The password goes to the server as a SCRAM verifier,
+// never as clear text. A role of that name that is no demo login is left alone.
+void createDemoLogin(PGconn* connection, const std::string& database, const std::string& demoUser,
+                     const DemoCredentials& credentials) {
+    const std::string login = lower(credentials.user);
+    const PgResult existing = postgres::execute(
+        connection,
+        "SELECT NOT r.rolsuper AND EXISTS (SELECT 1 FROM pg_auth_members m WHERE m.member = r.oid "
+        "AND m.roleid = $2::regrole) FROM pg_roles r WHERE r.rolname = $1",
+        {login, std::string(kBusinessRole)});
+    if (PQntuples(existing.get()) > 0 && std::string(PQgetvalue(existing.get(), 0, 0)) != "t")
+        throw Error(1920, "user name '" + upper(login) +
+                              "' conflicts with another user or role name (the server has a role " + login +
+                              " that is no demo login: drop it, or write the demo data into a database of "
+                              "another name)");
     char* verifier =
-        PQencryptPasswordConn(connection, credentials.password.c_str(), user.c_str(), "scram-sha-256");
+        PQencryptPasswordConn(connection, credentials.password.c_str(), login.c_str(), "scram-sha-256");
     if (!verifier)
         throw postgres::errorFrom(connection, nullptr);
     char* literal = PQescapeLiteral(connection, verifier, std::strlen(verifier));
     PQfreemem(verifier);
     const std::string password = literal;
     PQfreemem(literal);
-    const bool exists =
-        PQntuples(postgres::execute(connection, "SELECT 1 FROM pg_roles WHERE rolname = $1", {user}).get()) >
-        0;
-    postgres::execute(connection, std::string(exists ? "ALTER" : "CREATE") + " ROLE " +
-                                      postgres::quoteIdentifier(user) + " LOGIN PASSWORD " + password);
-    postgres::execute(connection, "GRANT " + role + " TO " + postgres::quoteIdentifier(user));
+    const std::string role = postgres::quoteIdentifier(login);
+    postgres::execute(connection, std::string(PQntuples(existing.get()) > 0 ? "ALTER" : "CREATE") + " ROLE " +
+                                      role + " LOGIN NOINHERIT PASSWORD " + password);
+    postgres::execute(connection, "GRANT " + std::string(kBusinessRole) + " TO " + role +
+                                      "; GRANT CONNECT, TEMPORARY ON DATABASE " +
+                                      postgres::quoteIdentifier(database) + " TO " + role);
+    for (const char* table : {"varno.usuario_empresa", "varno_fis.ctb_online_pendencia"})
+        postgres::execute(connection, std::string("UPDATE ") + table + " SET usuario = $1 WHERE usuario = $2",
+                          {upper(login), upper(demoUser)});
 }
 
 // The indexes and the key and uniqueness constraints of the business tables, dropped for the bulk load
@@ -361,7 +368,9 @@ DemoCredentials createDemoServerDatabase(const std::string& administratorUrl, co
 
     const ScratchFolder scratch;
     const std::string file = (scratch.path() / "demo.db").string();
-    const DemoCredentials credentials = createDemoDatabase(file, options);
+    const std::string database = postgres::databaseNamed(administratorUrl);
+    DemoCredentials credentials = createDemoDatabase(file, options);
+    const std::string fileUser = std::exchange(credentials.user, upper(demoLoginFor(database)));
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, SqliteCloser> source(opened);
@@ -373,8 +382,8 @@ DemoCredentials createDemoServerDatabase(const std::string& administratorUrl, co
     refuseDatabaseWithData(connection.get(), serverUrlWithoutLogin(administratorUrl));
     DeferredIndexes indexes(connection.get());
     TableCopier(source.get(), connection.get()).copyAll();
+    createDemoLogin(connection.get(), database, fileUser, credentials);
     indexes.restore();
-    createRoles(connection.get(), postgres::databaseNamed(administratorUrl), credentials);
     postgres::execute(connection.get(), "COMMIT");
     postgres::execute(connection.get(), "ANALYZE");
     PostgresEngine::setRolePassword(administrator, "VARNO_USER", credentials.rolePassword);

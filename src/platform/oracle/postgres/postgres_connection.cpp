@@ -27,7 +27,7 @@ PgResult execute(PGconn* connection, const std::string& text,
 
 Error errorFrom(PGconn* connection, const PGresult* result) {
     if (PQstatus(connection) != CONNECTION_OK)
-        return Error(3113, "end-of-file on communication channel");
+        return Error(codes::EndOfFileOnChannel, "end-of-file on communication channel");
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const std::string message = primary ? primary : PQerrorMessage(connection);
     if (std::optional<Error> raised = parseServerMessage(message))
@@ -49,6 +49,7 @@ Error errorFrom(PGconn* connection, const PGresult* result) {
         {"40P01", {60, "deadlock detected while waiting for resource"}},
         {"55P03", {54, "resource busy and acquire with NOWAIT specified or timeout expired"}},
         {"28P01", {codes::InvalidLogin, "invalid username/password; logon denied"}},
+        {"42501", {codes::InsufficientPrivileges, "insufficient privileges"}},
     };
     if (state) {
         if (const auto found = oracleCodes.find(state); found != oracleCodes.end()) {
@@ -59,7 +60,7 @@ Error errorFrom(PGconn* connection, const PGresult* result) {
                                    : std::string(text) + " (" + message + ")");
         }
         if (std::string(state).rfind("08", 0) == 0 || std::string(state).rfind("57P", 0) == 0)
-            return Error(3113, "end-of-file on communication channel (" + message + ")");
+            return Error(codes::EndOfFileOnChannel, "end-of-file on communication channel (" + message + ")");
     }
     return Error(604, "error occurred at recursive SQL level 1: " + message);
 }

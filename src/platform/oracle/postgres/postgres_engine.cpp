@@ -232,6 +232,7 @@ void PostgresEngine::install(const Login& administrator) {
                           "INSERT INTO varno.erro_mensagem (sequencia, padrao, mensagem) VALUES ($1, $2, $3) "
                           "ON CONFLICT (sequencia) DO NOTHING",
                           {std::to_string(text.sequence), text.pattern, text.text});
+    postgres::execute(connection.get(), std::string(postgres::businessRoleDdl()));
     postgres::execute(connection.get(), "COMMIT");
 }
 
@@ -325,6 +326,20 @@ bool PostgresEngine::verifyRole(const std::string& role, const std::string& pass
     const PgResult result =
         postgres::execute(m_connection, "SELECT varno_ora.verify_role($1, $2)", {role, password});
     return std::string(PQgetvalue(result.get(), 0, 0)) == "t";
+}
+
+void PostgresEngine::enableRole(const std::string& role) {
+    std::string name = role;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const PgResult result(PQexec(m_connection, ("SET ROLE " + postgres::quoteIdentifier(name)).c_str()));
+    if (result && PQresultStatus(result.get()) == PGRES_COMMAND_OK)
+        return;
+    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    // 42501: the login is no member of the role; 42704: the server has no such role.
+    if (state && (std::strcmp(state, "42501") == 0 || std::strcmp(state, "42704") == 0))
+        throw Error(codes::RoleNotGranted, "role '" + role + "' not granted or does not exist");
+    throw postgres::errorFrom(m_connection, result.get());
 }
 
 bool PostgresEngine::touchesBusinessData(const sql::Statement& statement) {

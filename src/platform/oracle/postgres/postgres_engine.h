@@ -47,6 +47,8 @@ public:
     void commitUnit() override;
     void rollbackUnit() override;
     bool verifyRole(const std::string& role, const std::string& password) override;
+    // SET ROLE: the session works with the role's rights from now on (the login keeps its name).
+    void enableRole(const std::string& role) override;
     bool touchesBusinessData(const sql::Statement& statement) override;
     void settingChanged() override;
 

@@ -10,6 +10,9 @@ namespace oracle::postgres {
 std::string_view functionsDdl() {
     return R"sql(
 CREATE SCHEMA IF NOT EXISTS varno_ora;
+-- Every login reaches these functions (Oracle's own meaning of the statements, the role's password check,
+-- the plain-language error texts) before it enables a role; the business data need the role VARNO_USER.
+GRANT USAGE ON SCHEMA varno_ora TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION varno_ora.decimal_separator() RETURNS text LANGUAGE sql STABLE AS
 $$ SELECT COALESCE(NULLIF(current_setting('varno.decimal_separator', true), ''), '.') $$;
@@ -321,8 +324,10 @@ $$;
 
 -- varno.pkg_erro.mensagem_erro(technical message): the first plain-language text whose pattern matches
 -- the message; otherwise an application's own message as it is; the general text for server errors
--- nobody described yet.
-CREATE OR REPLACE FUNCTION varno_ora.mensagem_erro(message text) RETURNS text LANGUAGE sql STABLE AS $$
+-- nobody described yet. Any login may ask, also before it enables a role (a session keeps the texts of a
+-- lost connection from its login on).
+CREATE OR REPLACE FUNCTION varno_ora.mensagem_erro(message text) RETURNS text
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
     SELECT COALESCE(
         (SELECT mensagem FROM varno.erro_mensagem WHERE message LIKE padrao ESCAPE '' ORDER BY sequencia LIMIT 1),
         CASE WHEN btrim(message, E' \t\r\n') <> '' AND message !~ '\m[A-Z]{3}-[0-9]{5}\M' THEN message
@@ -386,6 +391,28 @@ std::string tablesDdl() {
            postgresScript(schema::serverObjectsDdl()) + postgresScript(schema::businessTablesDdl());
 }
 
+std::string_view businessRoleDdl() {
+    return R"sql(
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'varno_user') THEN
+        CREATE ROLE varno_user NOLOGIN;
+    END IF;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+    NULL; -- made at the same moment by the installation of another database of the server
+END $$;
+DO $$
+BEGIN
+    EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO varno_user', current_database());
+END $$;
+GRANT USAGE ON SCHEMA varno, varno_fin, varno_fis, varno_ger, varno_mat, varno_ora TO varno_user;
+GRANT SELECT ON ALL TABLES IN SCHEMA varno, varno_fin, varno_fis, varno_ger, varno_mat TO varno_user;
+-- The online accounting clears a user's pending documents once they are listed.
+GRANT DELETE ON varno_fis.ctb_online_pendencia TO varno_user;
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA varno_ora TO varno_user;
+)sql";
+}
+
 std::string_view sessionTablesDdl() {
     return R"sql(
 CREATE TEMP TABLE IF NOT EXISTS varno_varno_session (
@@ -411,6 +438,9 @@ CREATE TEMP TABLE IF NOT EXISTS varno_fis_inconsistencia_contabilizacao (
     documento varchar(30),
     descricao_erro varchar(4000)
 );
+-- The login owns them; the role it enables works with them as well. Nobody else reaches a connection's
+-- temporary tables.
+GRANT ALL ON varno_varno_session, varno_clausula_in, varno_fis_inconsistencia_contabilizacao TO PUBLIC;
 )sql";
 }
 

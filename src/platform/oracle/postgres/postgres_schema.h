@@ -18,6 +18,11 @@ std::string_view functionsDdl();
 // BLOB as bytea), and a ROWID column in every table.
 std::string tablesDdl();
 
+// The role VARNO_USER (made once for the whole server) and its rights in this database: reading the
+// business data, clearing the online accounting's pending documents. A login gets them by SET ROLE
+// VARNO_USER IDENTIFIED BY ..., or by inheriting them as a member of the role.
+std::string_view businessRoleDdl();
+
 // A connection's temporary tables: the session's hand-over rows, key list and inconsistencies.
 std::string_view sessionTablesDdl();
 

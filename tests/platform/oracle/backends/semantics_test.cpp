@@ -2,11 +2,14 @@
 // every case runs once per back end.
 
 #include "backend_session.h"
+#include "server_demo.h"
 
 #include "platform/oracle/error.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -262,6 +265,18 @@ TEST_P(ErrorTexts, AreTheSameOnEachBackEnd) {
         EXPECT_EQ(textFor(message).rfind(start, 0), 0u) << message << " gave " << textFor(message);
 }
 
+// Once the connection is lost the server cannot be asked: the session kept the texts of that loss from
+// its login.
+TEST_P(ErrorTexts, ALostSessionStillHasThePlainTextsOfItsLoss) {
+    session->sever();
+    EXPECT_THROW(textFor("ORA-01722: invalid number"), oracle::Error);
+    for (const int code : {3113, 3114})
+        EXPECT_EQ(session->connectionLossText(code),
+                  "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente.")
+            << code;
+    EXPECT_EQ(session->connectionLossText(942), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, ErrorTexts, ::testing::Values(BackEnd::Embedded, BackEnd::Postgres));
 
 class ServerLogin : public ::testing::Test {
@@ -285,6 +300,34 @@ TEST_F(ServerLogin, AWrongPasswordOrAServerDownIsTheServersError) {
               "ORA-01017: invalid username/password; logon denied");
     EXPECT_EQ(failureOf({"postgresql://127.0.0.1:1/varno", "", ""}).substr(0, 26),
               "ORA-12541: TNS:no listener");
+}
+
+std::string errorOf(const std::function<void()>& call) {
+    try {
+        call();
+        return {};
+    } catch (const oracle::Error& error) {
+        return error.what();
+    }
+}
+
+// The demo login inherits nothing from the role VARNO_USER: the business data open to it only once it
+// enables the role with the role's password, and a wrong password leaves it as it was.
+TEST_F(ServerLogin, TheRolesRightsComeOnlyWithItsPassword) {
+    const std::optional<ServerDemo> demo = serverDemo();
+    const auto session = oracle::ServerSession::connect(demo->login);
+    const auto readCompanies = [&] { rowsOf(*session, "select count(*) n from varno_fis.empresa"); };
+    EXPECT_EQ(errorOf(readCompanies).substr(0, 9), "ORA-01031");
+
+    EXPECT_EQ(errorOf([&] { session->execute("SET ROLE VARNO_USER IDENTIFIED BY ERRADA", {}); }).substr(0, 9),
+              "ORA-01979");
+    EXPECT_EQ(errorOf(readCompanies).substr(0, 9), "ORA-01031");
+
+    session->execute("SET ROLE VARNO_USER IDENTIFIED BY " + demo->rolePassword, {});
+    EXPECT_EQ(errorOf(readCompanies), "");
+    // The session still belongs to its login: its name and its companies.
+    EXPECT_EQ(rowsOf(*session, "select user u from dual"), (Rows{{session->user()}}));
+    EXPECT_FALSE(rowsOf(*session, "select codigo_empresa from varno.empresas_permitidas").empty());
 }
 
 } // namespace
