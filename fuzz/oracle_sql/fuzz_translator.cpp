@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the translator: it must answer with a translation or an ORA- error,
 // and what it generates must be text SQLite can prepare or reject and queries that run or fail,
-// never a crash.
+// never a crash. The same text is translated for a PostgreSQL server too, which must answer alike.
 
 #include "platform/oracle/error.h"
 #include "platform/oracle/schema/business_tables.h"
@@ -71,6 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             run(environment.db, query->sqlite, true);
         else if (const auto* dml = std::get_if<oracle::sql::Dml>(statement.get()))
             run(environment.db, dml->sqlite, false);
+    } catch (const oracle::Error&) {
+    }
+    oracle::sql::Translator serverTranslator(*environment.catalog, oracle::sql::Dialect::Postgres);
+    try {
+        serverTranslator.translate(text);
     } catch (const oracle::Error&) {
     }
     return 0;

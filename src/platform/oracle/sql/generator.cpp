@@ -2,6 +2,7 @@
 
 #include "platform/oracle/error.h"
 #include "platform/oracle/sql/join_planner.h"
+#include "platform/oracle/sql/sql_dialect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,20 +29,6 @@ using ast::Update;
 
 namespace {
 
-std::string quoteName(std::string_view name) {
-    std::string result = "\"";
-    for (char c : name)
-        result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + "\"";
-}
-
-std::string quoteText(std::string_view text) {
-    std::string result = "'";
-    for (char c : text)
-        result += c == '\'' ? std::string("''") : std::string(1, c);
-    return result + "'";
-}
-
 // An unnamed expression's column, as Oracle names it: the text as written, in capitals
 // outside quoted parts, without blanks.
 std::string expressionColumnName(std::string_view source) {
@@ -66,7 +53,7 @@ struct ScopeTable {
     std::string alias;  // how the statement may name it (Oracle alias or table name)
     std::string schema; // for a table named without alias
     std::string sqlAlias;
-    std::string source; // the table's SQLite name or the inline view's select
+    std::string source; // the table's name in the generated text or the inline view's select
     std::vector<ColumnInfo> columns;
     bool hasRowid = false;
     bool inlineView = false; // its columns carry the names its select gave them
@@ -78,13 +65,10 @@ struct Scope {
     bool readsDual = false; // DUAL is in the FROM clause: its one column DUMMY holds 'X'
 };
 
-// One generated expression with what the generator learned of it.
-struct Fragment {
+// One generated expression with what the generator learned of it, and the tables it reads.
+struct Fragment : SqlValue {
     Fragment(std::string sql = {}, Type type = Type::Unknown, bool loose = false)
-        : sql(std::move(sql)), type(type), loose(loose) {}
-    std::string sql;
-    Type type = Type::Unknown;
-    bool loose = false; // a bind parameter or text literal: Oracle converts it to the other side's type
+        : SqlValue{std::move(sql), type, loose} {}
     std::vector<TableUse> uses;
 };
 
@@ -96,13 +80,13 @@ struct SelectOutput {
 
 struct BuiltinFunction {
     std::string_view oracleName;
-    std::string_view sqliteName;
+    std::string_view builtinName; // as the embedded engine names it (see SqlDialect::functionName)
     int minArgs;
     int maxArgs;
     Type result; // Unknown: from the arguments
 };
 
-// Oracle's functions, mapped to the ones registerBuiltins provides (or SQLite's own where the
+// Oracle's functions, mapped to the ones registerBuiltins provides (or the engine's own where the
 // meaning is the same). TO_CHAR, TRUNC and ROUND pick their date or number form by argument type.
 constexpr BuiltinFunction builtins[] = {
     {"NVL", "ora_nvl", 2, 2, Type::Unknown},
@@ -184,44 +168,27 @@ const QueryBlock* splittableBlock(const SelectStatement& select) {
     return aggregates ? nullptr : &block;
 }
 
-// Parameters of one SQLite statement: one number per Oracle name.
+// Parameters of one generated statement: one number per Oracle name.
 class ParameterList {
 public:
-    explicit ParameterList(Dialect dialect) : m_mark(dialect == Dialect::Postgres ? "$" : "?") {}
+    explicit ParameterList(const SqlDialect& dialect) : m_dialect(dialect) {}
     // Numbers the names as a statement written before did, so that statements derived from it bind alike.
-    ParameterList(Dialect dialect, std::vector<std::string> numbered) : ParameterList(dialect) {
-        m_names = std::move(numbered);
-    }
+    ParameterList(const SqlDialect& dialect, std::vector<std::string> numbered)
+        : m_dialect(dialect), m_names(std::move(numbered)) {}
     std::string placeholder(const std::string& name) {
         auto found = std::find(m_names.begin(), m_names.end(), name);
         if (found == m_names.end()) {
             m_names.push_back(name);
-            return m_mark + std::to_string(m_names.size());
+            return m_dialect.parameterMark(m_names.size());
         }
-        return m_mark + std::to_string(found - m_names.begin() + 1);
+        return m_dialect.parameterMark(static_cast<std::size_t>(found - m_names.begin()) + 1);
     }
     std::vector<std::string> take() { return std::move(m_names); }
 
 private:
-    std::string m_mark;
+    const SqlDialect& m_dialect;
     std::vector<std::string> m_names;
 };
-
-// PostgreSQL's name of an ora_* function: the same function in the server's schema varno_ora.
-std::string postgresFunction(std::string_view sqliteName) {
-    if (sqliteName.substr(0, 4) == "ora_")
-        return "varno_ora." + std::string(sqliteName.substr(4));
-    return std::string(sqliteName);
-}
-
-// A table's column on the server: PostgreSQL folds unquoted names to lower case, as the schema
-// wrote them.
-std::string lowerCase(std::string_view name) {
-    std::string result(name);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 // How a query's ranges on indexed columns are written: as the statement has them, so that the
 // engine may walk an index over the range, or with the column behind a unary plus, which keeps
@@ -239,13 +206,14 @@ struct ArmOutput {
 
 class Generator {
 public:
-    Generator(const Catalog& catalog, Dialect dialect, RangeAccess rangeAccess = RangeAccess::AsWritten)
+    Generator(const Catalog& catalog, const SqlDialect& dialect,
+              RangeAccess rangeAccess = RangeAccess::AsWritten)
         : m_catalog(catalog), m_dialect(dialect), m_rangeAccess(rangeAccess), m_parameters(dialect) {}
     // A generator of one arm's statement, numbering parameters as the whole query did.
-    Generator(const Catalog& catalog, RangeAccess rangeAccess, std::size_t arm,
+    Generator(const Catalog& catalog, const SqlDialect& dialect, RangeAccess rangeAccess, std::size_t arm,
               std::vector<std::string> parameters)
-        : m_catalog(catalog), m_dialect(Dialect::Sqlite), m_rangeAccess(rangeAccess),
-          m_parameters(Dialect::Sqlite, std::move(parameters)), m_arm(arm) {}
+        : m_catalog(catalog), m_dialect(dialect), m_rangeAccess(rangeAccess),
+          m_parameters(dialect, std::move(parameters)), m_arm(arm) {}
 
     // The statement of the arm this generator was made for; select is splittable (splittableBlock).
     ArmOutput arm(const SelectStatement& select) {
@@ -389,7 +357,7 @@ private:
         if (parts.size() == 1 && parts[0] == "SYSDATE")
             return {m_parameters.placeholder(std::string(kStatementTimeParameter)), Type::Date};
         if (parts.size() == 1 && parts[0] == "USER")
-            return {functionName("ora_user") + "()", Type::Text};
+            return {m_dialect.functionName("ora_user") + "()", Type::Text};
         if (isDualDummy(parts, scope))
             return {"'X'", Type::Text};
         if (std::optional<FunctionInfo> function = m_catalog.findFunction(parts))
@@ -404,27 +372,15 @@ private:
 
     // Oracle converts a parameter or text literal to the type of what it meets.
     std::string converted(const Fragment& value, Type target) const {
-        if (!value.loose)
-            return value.sql;
-        if (target == Type::Number)
-            return functionName("ora_implicit_number") + "(" + value.sql + ")";
-        if (target == Type::Date)
-            return functionName("ora_implicit_date") + "(" + value.sql + ")";
-        // The server types a bound value by what it holds: a number meeting text becomes its text.
-        if (target == Type::Text && postgres())
-            return "varno_ora.implicit_text(" + value.sql + ")";
-        return value.sql;
+        return m_dialect.converted(value, target);
     }
 
     Fragment expression(const Expr& expr, const Scope& scope) {
         switch (expr.kind) {
         case ExprKind::Number:
-            // Oracle's numbers are decimal: 7 / 2 is 3.5, never an integer division.
-            return {postgres() ? expr.text + "::numeric" : expr.text, Type::Number};
+            return {m_dialect.numberLiteral(expr.text), Type::Number};
         case ExprKind::Text:
-            if (postgres())
-                return {expr.text.empty() ? "NULL::text" : quoteText(expr.text) + "::text", Type::Text, true};
-            return {quoteText(expr.text), Type::Text, true};
+            return {m_dialect.textLiteral(expr.text), Type::Text, true};
         case ExprKind::Null:
             return {"NULL", Type::Unknown};
         case ExprKind::Parameter:
@@ -518,25 +474,19 @@ private:
 
     // Oracle's || treats NULL as empty text and converts dates with the session's format.
     Fragment concatenation(const Expr& expr, const Scope& scope) {
-        Fragment result{postgres() ? "NULLIF(concat(" : "ora_concat(", Type::Text};
-        bool first = true;
+        Fragment result{"", Type::Text};
+        std::vector<SqlValue> operands;
         for (const auto& [op, operand] : chain(expr, isConcatenation)) {
             Fragment part = expression(*operand, scope);
-            result.sql += (first ? "" : ", ") + asText(part);
+            if (part.type == Type::Date)
+                operands.push_back(
+                    {m_dialect.functionName("ora_to_char_date") + "(" + part.sql + ")", Type::Text});
+            else
+                operands.push_back({converted(part, Type::Text), part.type});
             take(result, part);
-            first = false;
         }
-        result.sql += postgres() ? "), '')" : ")";
+        result.sql = m_dialect.concatenation(operands);
         return result;
-    }
-
-    // A value as Oracle turns it into text: dates in the session's format, numbers in Oracle's own.
-    std::string asText(const Fragment& part) const {
-        if (part.type == Type::Date)
-            return functionName("ora_to_char_date") + "(" + part.sql + ")";
-        if (postgres() && part.type == Type::Number)
-            return "varno_ora.to_char_number(" + part.sql + ")";
-        return converted(part, Type::Text);
     }
 
     // (+) marks a join condition of the WHERE clause: anywhere else the server refuses it.
@@ -585,27 +535,21 @@ private:
                 take(result, part);
                 continue;
             }
-            if (postgres() && isAdditive(op) && (untyped(result) || untyped(part))) {
-                // A bound value's type shows when the statement runs: the server then adds days to a date or
-                // numbers to a number, and the result meets its neighbours as a bound value would.
-                result.sql = std::string(op == "+" ? "varno_ora.plus(" : "varno_ora.minus(") + result.sql +
-                             ", " + part.sql + ")";
+            std::optional<std::string> boundSum;
+            if (isAdditive(op) && (untyped(result) || untyped(part)))
+                boundSum = m_dialect.sumWithBoundValue(result.sql, op, part.sql);
+            if (boundSum) {
+                // The result meets its neighbours as a bound value would.
+                result.sql = std::move(*boundSum);
                 result.type = Type::Unknown;
                 result.loose = true;
                 take(result, part);
                 continue;
             }
-            result.sql = converted(result, Type::Number);
+            const SqlValue left{converted(result, Type::Number), result.type};
+            result.sql = m_dialect.arithmetic(left, op, {converted(part, Type::Number), part.type});
+            result.type = arithmeticType(result.type, op, part.type);
             result.loose = false;
-            const std::string value = converted(part, Type::Number);
-            if (postgres()) {
-                result.sql = postgresArithmetic(result.sql, result.type, op, value, part.type);
-                result.type = arithmeticType(result.type, op, part.type);
-            } else {
-                result.sql = op == "/" ? "ora_div(" + result.sql + ", " + value + ")"
-                                       : result.sql + " " + op + " " + value;
-                result.type = arithmeticType(result.type, op, part.type);
-            }
             take(result, part);
         }
         result.sql = "(" + result.sql + ")";
@@ -614,22 +558,6 @@ private:
 
     // A bound parameter, whose type the statement does not tell.
     static bool untyped(const Fragment& fragment) { return fragment.loose && fragment.type == Type::Unknown; }
-
-    // Dates count in days on the server as on Oracle: date + days, date - days, date - date.
-    static std::string postgresArithmetic(const std::string& left, Type leftType, const std::string& op,
-                                          const std::string& right, Type rightType) {
-        const bool leftDate = leftType == Type::Date;
-        const bool rightDate = rightType == Type::Date;
-        if (op == "+" && leftDate)
-            return "varno_ora.add_days(" + left + ", " + right + ")";
-        if (op == "+" && rightDate)
-            return "varno_ora.add_days(" + right + ", " + left + ")";
-        if (op == "-" && leftDate && rightDate)
-            return "varno_ora.days_between(" + left + ", " + right + ")";
-        if (op == "-" && leftDate)
-            return "varno_ora.add_days(" + left + ", -(" + right + "))";
-        return left + " " + op + " " + right;
-    }
 
     Fragment binary(const Expr& expr, const Scope& scope) {
         const std::string& op = expr.text;
@@ -669,9 +597,9 @@ private:
         Fragment pattern = expression(*expr.args[1], scope);
         std::string text = value.sql;
         if (value.type == Type::Number)
-            text = functionName("ora_to_char_number") + "(" + value.sql + ")";
+            text = m_dialect.functionName("ora_to_char_number") + "(" + value.sql + ")";
         else if (value.type == Type::Date)
-            text = functionName("ora_to_char_date") + "(" + value.sql + ")";
+            text = m_dialect.functionName("ora_to_char_date") + "(" + value.sql + ")";
         Fragment result{"(" + text + (expr.negated ? " NOT LIKE " : " LIKE ") + pattern.sql, Type::Number};
         take(result, value);
         take(result, pattern);
@@ -679,8 +607,8 @@ private:
             Fragment escape = expression(*expr.args[2], scope);
             result.sql += " ESCAPE " + escape.sql;
             take(result, escape);
-        } else if (postgres()) {
-            result.sql += " ESCAPE ''"; // Oracle's LIKE has no escape character of its own
+        } else {
+            result.sql += m_dialect.likeWithoutEscape();
         }
         result.sql += ")";
         return result;
@@ -750,10 +678,9 @@ private:
         const int count = static_cast<int>(args.size());
         if (count < builtin->minArgs || count > builtin->maxArgs)
             throw Error(909, "invalid number of arguments for " + std::string(builtin->oracleName));
-        if (postgres())
-            if (std::optional<Fragment> inlined = postgresConditional(*builtin, args))
-                return *inlined;
-        if (builtin->sqliteName.empty()) {
+        if (std::optional<Fragment> inlined = inlineFunction(*builtin, args))
+            return *inlined;
+        if (builtin->builtinName.empty()) {
             // TO_CHAR, TRUNC and ROUND: the date form when the first argument is a date.
             const bool isDate = args[0].type == Type::Date;
             const bool toChar = builtin->oracleName == "TO_CHAR";
@@ -761,13 +688,13 @@ private:
                                : builtin->oracleName == "TRUNC" ? "ora_trunc"
                                                                 : "ora_round";
             name += isDate ? "_date" : "_number";
-            return call(functionName(name),
+            return call(m_dialect.functionName(name),
                         toChar   ? Type::Text
                         : isDate ? Type::Date
                                  : Type::Number,
                         expr, args);
         }
-        return call(functionName(builtin->sqliteName), resultType(*builtin, args), expr, args);
+        return call(m_dialect.functionName(builtin->builtinName), resultType(*builtin, args), expr, args);
     }
 
     static Type resultType(const BuiltinFunction& builtin, const std::vector<Fragment>& args) {
@@ -780,41 +707,17 @@ private:
         return type;
     }
 
-    // NVL, NVL2, DECODE, GREATEST and LEAST take values of any one type: on the server they are
-    // written as the expressions they stand for, each value converted to the result's type as
-    // Oracle converts it.
-    std::optional<Fragment> postgresConditional(const BuiltinFunction& builtin, std::vector<Fragment>& args) {
-        const std::string_view name = builtin.oracleName;
-        if (name != "NVL" && name != "NVL2" && name != "DECODE" && name != "GREATEST" && name != "LEAST")
-            return std::nullopt;
+    // NVL, NVL2, DECODE, GREATEST and LEAST, when the dialect writes them as the expressions they stand for.
+    std::optional<Fragment> inlineFunction(const BuiltinFunction& builtin,
+                                           const std::vector<Fragment>& args) const {
         const Type type = resultType(builtin, args);
-        auto value = [&](std::size_t i) { return converted(args[i], type); };
-        Fragment result{"", type};
+        std::optional<std::string> sql = m_dialect.inlineFunction(
+            builtin.oracleName, std::vector<SqlValue>(args.begin(), args.end()), type);
+        if (!sql)
+            return std::nullopt;
+        Fragment result{std::move(*sql), type};
         for (const Fragment& arg : args)
             take(result, arg);
-        if (name == "NVL") {
-            result.sql = "COALESCE(" + value(0) + ", " + value(1) + ")";
-        } else if (name == "NVL2") {
-            result.sql =
-                "(CASE WHEN " + args[0].sql + " IS NOT NULL THEN " + value(1) + " ELSE " + value(2) + " END)";
-        } else if (name == "DECODE") {
-            // DECODE matches NULL with NULL.
-            result.sql = "(CASE";
-            std::size_t i = 1;
-            for (; i + 1 < args.size(); i += 2)
-                result.sql += " WHEN " + args[0].sql + " IS NOT DISTINCT FROM " +
-                              converted(args[i], args[0].type) + " THEN " + value(i + 1);
-            result.sql += (i < args.size() ? " ELSE " + value(i) : std::string()) + " END)";
-        } else {
-            // Oracle's GREATEST and LEAST are NULL when any value is.
-            std::string list, anyNull;
-            for (std::size_t i = 0; i < args.size(); ++i) {
-                list += (i ? ", " : "") + value(i);
-                anyNull += (i ? " OR " : "") + args[i].sql + " IS NULL";
-            }
-            result.sql =
-                "(CASE WHEN " + anyNull + " THEN NULL ELSE " + std::string(name) + "(" + list + ") END)";
-        }
         return result;
     }
 
@@ -835,9 +738,8 @@ private:
         return positions;
     }
 
-    static Fragment call(const std::string& sqliteName, Type type, const Expr& expr,
-                         std::vector<Fragment>& args) {
-        Fragment result{sqliteName + "(" + (expr.distinct ? "DISTINCT " : ""), type};
+    static Fragment call(const std::string& name, Type type, const Expr& expr, std::vector<Fragment>& args) {
+        Fragment result{name + "(" + (expr.distinct ? "DISTINCT " : ""), type};
         for (std::size_t i = 0; i < args.size(); ++i) {
             result.sql += (i ? ", " : "") + args[i].sql;
             take(result, args[i]);
@@ -878,8 +780,7 @@ private:
                                 ? queryBlock(*term.block, parent, ordersHere ? &select.orderBy : nullptr)
                                 : selectStatement(*term.nested, parent);
         if (term.nested) // SQLite takes no parenthesised select as a term
-            part.sql = "SELECT * FROM (" + part.sql + ")" +
-                       (postgres() ? " AS \"_nested" + std::to_string(i + 1) + "\"" : std::string());
+            part.sql = "SELECT * FROM (" + part.sql + ")" + m_dialect.nestedSelectAlias(i + 1);
         return part;
     }
 
@@ -1105,7 +1006,8 @@ private:
         const bool armLeads = &block == m_splitBlock;
         if (armLeads && armIsOuterJoined(conditions, scope, fromIndex.front()))
             throw ArmsRefused{};
-        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins, postgres(), armLeads);
+        JoinPlan plan = planJoins(tables, conditions, &scope, ansiJoins,
+                                  m_dialect.crossJoinsBeforeOuterJoins(), armLeads);
         std::string sql = plan.from.empty() ? "" : " FROM " + plan.from;
         if (!plan.where.empty())
             sql += " WHERE " + plan.where;
@@ -1189,7 +1091,7 @@ private:
     // and dates compare alike with or without the column's affinity, so the unary plus that keeps
     // the range off the index changes no result.
     const Expr* recordRange(const Expr& condition, const Scope& scope) {
-        if (postgres()) // the server plans its own ranges
+        if (!m_dialect.writesRangePlans())
             return nullptr;
         const std::optional<RangeCondition> range = rangeCondition(condition);
         if (!range || range->column->outerJoin)
@@ -1248,7 +1150,7 @@ private:
     std::string columnList(const std::vector<ColumnInfo>& columns) const {
         std::string list;
         for (const ColumnInfo& column : columns)
-            list += (list.empty() ? "" : ", ") + columnName(column.name);
+            list += (list.empty() ? "" : ", ") + m_dialect.columnName(column.name);
         return list;
     }
 
@@ -1283,7 +1185,7 @@ private:
             const ColumnInfo* column = findColumn(scope.tables[0], assignment.column.parts.back());
             if (!column)
                 throw Error(904, quoteName(assignment.column.dotted()) + ": invalid identifier");
-            sql += (i ? ", " : "") + columnName(column->name) + " = " +
+            sql += (i ? ", " : "") + m_dialect.columnName(column->name) + " = " +
                    converted(expression(*assignment.value, scope), column->type);
         }
         if (update.where)
@@ -1300,25 +1202,13 @@ private:
         return sql;
     }
 
-    bool postgres() const { return m_dialect == Dialect::Postgres; }
-
-    // A column of a table as the generated text names it.
-    std::string columnName(std::string_view name) const {
-        return quoteName(postgres() ? lowerCase(name) : std::string(name));
-    }
-
     // A column of a table or of an inline view as the generated text names it.
     std::string columnOf(const ScopeTable& table, std::string_view name) const {
-        return table.inlineView ? quoteName(name) : columnName(name);
-    }
-
-    // An Oracle function's name in the generated text.
-    std::string functionName(std::string_view sqliteName) const {
-        return postgres() ? postgresFunction(sqliteName) : std::string(sqliteName);
+        return table.inlineView ? quoteName(name) : m_dialect.columnName(name);
     }
 
     const Catalog& m_catalog;
-    const Dialect m_dialect;
+    const SqlDialect& m_dialect;
     const RangeAccess m_rangeAccess;
     ParameterList m_parameters;
     std::vector<ColumnRange> m_ranges;
@@ -1331,7 +1221,8 @@ private:
 };
 
 // The query's arms, when it can be split. A query whose first view is outer-joined is not split.
-QueryArms queryArms(const SelectStatement& select, const Catalog& catalog, const Query& query) {
+QueryArms queryArms(const SelectStatement& select, const Catalog& catalog, const SqlDialect& dialect,
+                    const Query& query) {
     QueryArms arms;
     const QueryBlock* block = splittableBlock(select);
     if (!block)
@@ -1340,11 +1231,13 @@ QueryArms queryArms(const SelectStatement& select, const Catalog& catalog, const
     try {
         for (std::size_t arm = 0; arm < count; ++arm) {
             ArmOutput asWritten =
-                Generator(catalog, RangeAccess::AsWritten, arm, query.parameters).arm(select);
+                Generator(catalog, dialect, RangeAccess::AsWritten, arm, query.parameters).arm(select);
             arms.sqlite.push_back(std::move(asWritten.sql));
             if (!query.sqliteReadingWholeTables.empty())
                 arms.readingWholeTables.push_back(
-                    Generator(catalog, RangeAccess::WholeTables, arm, query.parameters).arm(select).sql);
+                    Generator(catalog, dialect, RangeAccess::WholeTables, arm, query.parameters)
+                        .arm(select)
+                        .sql);
             arms.keys = std::move(asWritten.keys);
         }
     } catch (const ArmsRefused&) {
@@ -1353,19 +1246,19 @@ QueryArms queryArms(const SelectStatement& select, const Catalog& catalog, const
     return arms;
 }
 
-Query queryStatement(const SelectStatement& select, const Catalog& catalog, Dialect dialect) {
+Query queryStatement(const SelectStatement& select, const Catalog& catalog, const SqlDialect& dialect) {
     Query query = Generator(catalog, dialect).query(select);
     if (!query.ranges.empty())
         query.sqliteReadingWholeTables =
             Generator(catalog, dialect, RangeAccess::WholeTables).query(select).sqlite;
-    if (dialect == Dialect::Sqlite)
-        query.arms = queryArms(select, catalog, query);
+    if (dialect.writesRangePlans()) // the arms run with the form that reads the tables through
+        query.arms = queryArms(select, catalog, dialect, query);
     return query;
 }
 
 } // namespace
 
-Statement generateStatement(const ast::Statement& tree, const Catalog& catalog, Dialect dialect) {
+Statement generateStatement(const ast::Statement& tree, const Catalog& catalog, const SqlDialect& dialect) {
     if (tree.select)
         return queryStatement(*tree.select, catalog, dialect);
     if (tree.dml)

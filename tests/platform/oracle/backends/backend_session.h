@@ -21,9 +21,18 @@ inline void PrintTo(BackEnd backEnd, std::ostream* os) {
 // The URL of the PostgreSQL server for tests (VARNO_TEST_POSTGRES), empty when none is set up.
 std::string postgresUrl();
 
+// Why the back end's cases cannot run here (no server for tests), empty when they can.
+std::string unavailableBecause(BackEnd backEnd);
+
 // A new session on the back end, with ',' as decimal separator and DD/MM/YYYY dates; the embedded
 // database and the server's objects are made once per program.
 std::unique_ptr<oracle::ServerSession> openSession(BackEnd backEnd);
+
+// A new session, set up as openSession sets it, on a database of the back end that holds the rows the
+// statements (Oracle SQL) insert, run once by the session's user. The embedded database is made once per
+// program; on the server, one database per set of statements serves every program of the server's life.
+std::unique_ptr<oracle::ServerSession> openSessionWithRows(BackEnd backEnd,
+                                                           const std::vector<std::string>& statements);
 
 // The password of the role VARNO_USER on the back end.
 std::string rolePassword(BackEnd backEnd);

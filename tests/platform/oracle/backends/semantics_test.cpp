@@ -21,10 +21,8 @@ using Rows = std::vector<std::vector<std::string>>;
 class OnEachBackEnd {
 protected:
     void open(BackEnd backEnd) {
-        if (backEnd == BackEnd::Postgres && postgresUrl().empty())
-            GTEST_SKIP()
-                << "no PostgreSQL server for tests: start one with `eval \"$(scripts/postgres start)\"`, "
-                   "which sets VARNO_TEST_POSTGRES";
+        if (const std::string reason = unavailableBecause(backEnd); !reason.empty())
+            GTEST_SKIP() << reason;
         session = openSession(backEnd);
     }
     std::unique_ptr<oracle::ServerSession> session;
