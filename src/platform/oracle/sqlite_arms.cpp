@@ -108,9 +108,7 @@ int compareValues(sqlite3_value* a, sqlite3_value* b) {
     return lengthA < lengthB ? -1 : lengthA > lengthB;
 }
 
-int compareKey(sqlite3_stmt* a, sqlite3_stmt* b, const sql::MergeKey& key) {
-    sqlite3_value* x = sqlite3_column_value(a, int(key.column));
-    sqlite3_value* y = sqlite3_column_value(b, int(key.column));
+int compareKey(sqlite3_value* x, sqlite3_value* y, const sql::MergeKey& key) {
     const bool nullX = sqlite3_value_type(x) == SQLITE_NULL, nullY = sqlite3_value_type(y) == SQLITE_NULL;
     if (nullX || nullY)
         return nullX == nullY ? 0 : (nullX == key.nullsFirst ? -1 : 1);
@@ -248,7 +246,7 @@ class ArmWorkers::MergedCursor final : public Cursor {
 public:
     MergedCursor(std::vector<sqlite3_stmt*> arms, std::shared_ptr<const sql::Statement> query,
                  std::shared_ptr<MergedCursor*> open)
-        : m_arms(std::move(arms)), m_query(std::move(query)), m_open(std::move(open)) {
+        : m_arms(std::move(arms)), m_query(std::move(query)), m_open(std::move(open)), m_keys(m_arms.size()) {
         *m_open = this;
     }
     ~MergedCursor() override {
@@ -335,13 +333,19 @@ private:
 
     // Whether arm a's row comes after arm b's: by the query's keys, ties to the earlier arm.
     bool later(std::size_t a, std::size_t b) const {
-        for (const sql::MergeKey& key : queryOf().arms.keys)
-            if (const int order = compareKey(m_arms[a], m_arms[b], key); order != 0)
+        const std::vector<sql::MergeKey>& keys = queryOf().arms.keys;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (const int order = compareKey(m_keys[a][k], m_keys[b][k], keys[k]); order != 0)
                 return order > 0;
         return a > b;
     }
 
+    // An arm with a new current row joins the heap with its keys (valid until the arm's next step).
     void push(std::size_t arm) {
+        const std::vector<sql::MergeKey>& keys = queryOf().arms.keys;
+        m_keys[arm].resize(keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            m_keys[arm][k] = sqlite3_column_value(m_arms[arm], int(keys[k].column));
         m_heap.push_back(arm);
         std::push_heap(m_heap.begin(), m_heap.end(),
                        [this](std::size_t a, std::size_t b) { return later(a, b); });
@@ -350,6 +354,7 @@ private:
     std::vector<sqlite3_stmt*> m_arms;
     std::shared_ptr<const sql::Statement> m_query;
     std::shared_ptr<MergedCursor*> m_open;
+    std::vector<std::vector<sqlite3_value*>> m_keys; // each arm's keys of its current row
     std::vector<std::size_t> m_heap; // arms with a row waiting, the first in the query's order on top
     std::optional<std::size_t> m_current;
     std::unique_ptr<RowFile> m_rest; // the rows still to come, once the arms have let go of the database
