@@ -27,7 +27,7 @@ namespace {
 
 // Each worker's page cache, which is also how much of an arm's rows it orders in memory before it
 // writes them to a temporary file: the arms of one query stay within a bounded share of memory.
-constexpr const char* kWorkerSettings = "PRAGMA cache_size=-16384; PRAGMA mmap_size=0";
+constexpr const char* kWorkerSettings = "PRAGMA cache_size=-4096; PRAGMA mmap_size=0";
 constexpr unsigned kMostWorkers = 4;
 
 class Statement {

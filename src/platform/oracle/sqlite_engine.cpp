@@ -154,7 +154,11 @@ std::unique_ptr<Cursor> SqliteEngine::open(std::shared_ptr<const sql::Statement>
 ArmWorkers* SqliteEngine::armWorkers() {
     if (!m_armWorkersTried) {
         m_armWorkersTried = true;
-        m_armWorkers = ArmWorkers::create(m_db, *m_session);
+        try {
+            m_armWorkers = ArmWorkers::create(m_db, *m_session);
+        } catch (const Error&) {
+            // Without workers (the file refuses more connections) queries run as one statement.
+        }
     }
     return m_armWorkers.get();
 }
