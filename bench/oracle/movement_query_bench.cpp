@@ -110,24 +110,8 @@ std::string resetLogin(const std::string& path, const std::string& user) {
 }
 
 std::int64_t runTranslated(oracle::ServerSession& session, const Filters& filters) {
-    using oracle::Date;
-    const oracle::Binds binds{
-        {"empresa", 0.0},
-        {"grupo", 0.0},
-        {"empenho", 0.0},
-        {"data_inicial", Date{filters.firstDay}},
-        {"data_final", Date{filters.lastDay}},
-        {"data_base", Date{filters.cutOff}},
-        {"codigo_objeto_custo", std::monostate{}},
-        {"bancario", std::string("S")},
-        {"transferencia", std::string("S")},
-        {"pagar", std::string("S")},
-        {"receber", std::string("S")},
-        {"estorno", std::string("S")},
-        {"conta", 0.0},
-        {"demonstrativo", std::string("S")},
-        {"SOMENTE_ATIVA", std::int64_t(0)},
-    };
+    const oracle::Binds binds =
+        oracle::sql::testing::neutralMovementBinds(filters.firstDay, filters.lastDay, filters.cutOff);
     auto cursor = session.open(oracle::sql::testing::movementQuery, binds);
     const std::size_t columns = cursor->columns().size();
     std::int64_t rows = 0;

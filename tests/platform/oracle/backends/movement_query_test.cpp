@@ -15,6 +15,7 @@ namespace {
 using oracle::sql::testing::kFirstOfDecember;
 using oracle::sql::testing::kLastOfDecember;
 using oracle::sql::testing::movementQuery;
+using oracle::sql::testing::neutralMovementBinds;
 using Rows = std::vector<std::vector<std::string>>;
 
 struct Result {
@@ -86,23 +87,7 @@ protected:
     }
 
     // The neutral filters: every company, group, account, origin; no cost-object list.
-    oracle::Binds filters{
-        {"empresa", 0.0},
-        {"grupo", 0.0},
-        {"empenho", 0.0},
-        {"data_inicial", oracle::Date{kFirstOfDecember}},
-        {"data_final", oracle::Date{kLastOfDecember}},
-        {"data_base", oracle::Date{kLastOfDecember + 30}},
-        {"codigo_objeto_custo", std::monostate{}},
-        {"bancario", std::string("S")},
-        {"transferencia", std::string("S")},
-        {"pagar", std::string("S")},
-        {"receber", std::string("S")},
-        {"estorno", std::string("S")},
-        {"conta", 0.0},
-        {"demonstrativo", std::string("S")},
-        {"somente_ativa", std::int64_t(0)},
-    };
+    oracle::Binds filters = neutralMovementBinds(kFirstOfDecember, kLastOfDecember, kLastOfDecember + 30);
     std::unique_ptr<oracle::ServerSession> session;
 };
 

@@ -79,17 +79,13 @@ protected:
     }
 
     oracle::Binds binds() const {
-        oracle::Binds result{{"empresa", company},
-                             {"grupo", std::int64_t(0)},
-                             {"empenho", std::int64_t(0)},
-                             {"conta", std::int64_t(0)},
-                             {"somente_ativa", std::int64_t(0)},
-                             {"codigo_objeto_custo", costObjects}};
-        for (const char* origin :
-             {"bancario", "transferencia", "pagar", "receber", "estorno", "demonstrativo"})
-            result.push_back({origin, std::string("S")});
-        for (const char* day : {"data_inicial", "data_final", "data_base"})
-            result.push_back({day, oracle::Date{std::string(day) == "data_inicial" ? kFirstDay : kLastDay}});
+        oracle::Binds result = oracle::sql::testing::neutralMovementBinds(kFirstDay, kLastDay, kLastDay);
+        for (oracle::Bind& bind : result) {
+            if (bind.name == "empresa")
+                bind.value = company;
+            else if (bind.name == "codigo_objeto_custo")
+                bind.value = costObjects;
+        }
         return result;
     }
 
@@ -158,6 +154,8 @@ protected:
     static void bindValue(sqlite3_stmt* statement, int index, const oracle::Value& value) {
         if (const auto* number = std::get_if<std::int64_t>(&value))
             sqlite3_bind_int64(statement, index, *number);
+        else if (const auto* real = std::get_if<double>(&value))
+            sqlite3_bind_double(statement, index, *real);
         else if (const auto* day = std::get_if<oracle::Date>(&value))
             sqlite3_bind_double(statement, index, day->days);
         else if (const auto* chars = std::get_if<std::string>(&value))
@@ -176,7 +174,7 @@ protected:
 
     static TestDatabase* database;
     std::unique_ptr<oracle::ServerSession> session;
-    oracle::Value company = std::int64_t(0);
+    oracle::Value company = 0.0;
     oracle::Value costObjects;
     std::vector<std::int64_t> keyList;
 };
