@@ -14,8 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <filesystem>
-#include <set>
 #include <utility>
 
 namespace oracle {
@@ -37,24 +38,32 @@ bool inBusinessSchema(std::string_view table) {
     return false;
 }
 
-int noteTable(void* tables, int action, const char* table, const char*, const char*, const char*) {
-    const bool tableAction = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
-                             action == SQLITE_DELETE;
-    if (tableAction && table)
-        static_cast<std::set<std::string>*>(tables)->insert(table);
+// A table a statement reads or changes, and the schema it is in: "main" for the database file, "temp"
+// for the session's own tables (which hide permanent ones of the same name); empty when SQLite names
+// none (a table read only for its row count).
+struct TableAccess {
+    std::string table;
+    std::string schema;
+    bool change = false;
+};
+
+int noteAccess(void* accesses, int action, const char* table, const char*, const char* schema, const char*) {
+    const bool change = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    if ((change || action == SQLITE_READ) && table)
+        static_cast<std::vector<TableAccess>*>(accesses)->push_back({table, schema ? schema : "", change});
     return SQLITE_OK;
 }
 
-// The tables a translated statement reads or changes: SQLite names each one to the authorizer while
-// it prepares the statement.
-std::set<std::string> tablesOf(sqlite3* db, const std::string& sqliteText) {
-    std::set<std::string> tables;
-    sqlite3_set_authorizer(db, noteTable, &tables);
+// What a translated statement reads and changes: SQLite names each table to the authorizer while it
+// prepares the statement.
+std::vector<TableAccess> accessesOf(sqlite3* db, const std::string& sqliteText) {
+    std::vector<TableAccess> accesses;
+    sqlite3_set_authorizer(db, noteAccess, &accesses);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sqliteText.c_str(), -1, &statement, nullptr);
     sqlite3_finalize(statement);
     sqlite3_set_authorizer(db, nullptr, nullptr);
-    return tables;
+    return accesses;
 }
 
 // A session's temporary table (which hides a permanent one of the same name).
@@ -69,30 +78,22 @@ bool isTemporary(sqlite3* db, const std::string& table) {
     return found;
 }
 
-int noteChange(void* changes, int action, const char*, const char*, const char* database, const char*) {
-    const bool change = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
-    if (change && database && std::string_view(database) == "main")
-        *static_cast<bool*>(changes) = true;
-    return SQLITE_OK;
+bool inTheFile(sqlite3* db, const TableAccess& access) {
+    return access.schema.empty() ? !isTemporary(db, access.table) : access.schema == "main";
+}
+
+bool touchesBusinessTables(sqlite3* db, const std::string& sqliteText) {
+    const std::vector<TableAccess> accesses = accessesOf(db, sqliteText);
+    return std::any_of(accesses.begin(), accesses.end(), [db](const TableAccess& access) {
+        return inBusinessSchema(access.table) && inTheFile(db, access);
+    });
 }
 
 // Whether a translated change writes to the database file (rather than to the session's tables).
 bool changesTheFile(sqlite3* db, const std::string& sqliteText) {
-    bool changes = false;
-    sqlite3_set_authorizer(db, noteChange, &changes);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sqliteText.c_str(), -1, &statement, nullptr);
-    sqlite3_finalize(statement);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
-    return changes;
-}
-
-bool touchesBusinessTables(sqlite3* db, const std::string& sqliteText) {
-    for (const std::string& table : tablesOf(db, sqliteText)) {
-        if (inBusinessSchema(table) && !isTemporary(db, table))
-            return true;
-    }
-    return false;
+    const std::vector<TableAccess> accesses = accessesOf(db, sqliteText);
+    return std::any_of(accesses.begin(), accesses.end(),
+                       [db](const TableAccess& access) { return access.change && inTheFile(db, access); });
 }
 
 } // namespace
