@@ -48,6 +48,7 @@ inline constexpr int RoleNotGranted = 1924;            // ORA-01924: role not gr
 inline constexpr int InsufficientPrivileges = 1031;    // ORA-01031
 inline constexpr int InvalidLogin = 1017;              // ORA-01017
 inline constexpr int TemporarySpace = 1652;            // ORA-01652: unable to extend temp segment
+inline constexpr int InternalError = 600;              // ORA-00600
 } // namespace codes
 
 } // namespace oracle

@@ -116,54 +116,6 @@ int compareKey(sqlite3_value* x, sqlite3_value* y, const sql::MergeKey& key) {
     return key.descending ? -order : order;
 }
 
-} // namespace
-
-struct ArmWorkers::Worker {
-    sqlite3* db = nullptr;
-    std::unique_ptr<sql::SqliteCatalog> catalog; // the server functions' entries; workers translate nothing
-
-    ~Worker() {
-        catalog.reset();
-        sqlite3_close_v2(db);
-    }
-};
-
-std::unique_ptr<ArmWorkers> ArmWorkers::create(sqlite3* session, ServerSession& server) {
-    const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostWorkers);
-    const char* file = sqlite3_db_filename(session, "main");
-    if (threads < 2 || !file || !*file)
-        return nullptr;
-    // With a write-ahead log each connection reads the state of the moment it starts: the arms could
-    // see different states. Only a file read under shared locks gives them one.
-    {
-        Statement mode(session, "PRAGMA journal_mode");
-        if (!mode.step() ||
-            sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0)
-            return nullptr;
-    }
-    std::unique_ptr<ArmWorkers> workers(new ArmWorkers);
-    for (unsigned i = 0; i < threads; ++i) {
-        auto worker = std::make_unique<Worker>();
-        if (sqlite3_open_v2(file, &worker->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK)
-            throw errorFromSqlite(worker->db);
-        sqlite3_busy_timeout(worker->db, 5000);
-        administration::runScript(worker->db, kWorkerSettings);
-        administration::runScript(worker->db, schema::sessionObjectsDdl());
-        sql::registerBuiltins(worker->db, server);
-        worker->catalog = std::make_unique<sql::SqliteCatalog>(worker->db);
-        registerServerFunctions(worker->db, server, *worker->catalog);
-        workers->m_workers.push_back(std::move(worker));
-    }
-    return workers;
-}
-
-ArmWorkers::~ArmWorkers() = default;
-
-bool ArmWorkers::available(sqlite3* session) const {
-    return !*m_open && sqlite3_txn_state(session, "main") != SQLITE_TXN_WRITE;
-}
-
 // Rows written to an unnamed temporary file and read back in the same order.
 class RowFile {
 public:
@@ -240,6 +192,54 @@ private:
 
     std::FILE* m_file;
 };
+
+} // namespace
+
+struct ArmWorkers::Worker {
+    sqlite3* db = nullptr;
+    std::unique_ptr<sql::SqliteCatalog> catalog; // the server functions' entries; workers translate nothing
+
+    ~Worker() {
+        catalog.reset();
+        sqlite3_close_v2(db);
+    }
+};
+
+std::unique_ptr<ArmWorkers> ArmWorkers::create(sqlite3* session, ServerSession& server) {
+    const unsigned threads = std::min(std::thread::hardware_concurrency(), kMostWorkers);
+    const char* file = sqlite3_db_filename(session, "main");
+    if (threads < 2 || !file || !*file)
+        return nullptr;
+    // With a write-ahead log each connection reads the state of the moment it starts: the arms could
+    // see different states. Only a file read under shared locks gives them one.
+    {
+        Statement mode(session, "PRAGMA journal_mode");
+        if (!mode.step() ||
+            sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0)
+            return nullptr;
+    }
+    std::unique_ptr<ArmWorkers> workers(new ArmWorkers);
+    for (unsigned i = 0; i < threads; ++i) {
+        auto worker = std::make_unique<Worker>();
+        if (sqlite3_open_v2(file, &worker->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
+            throw errorFromSqlite(worker->db);
+        sqlite3_busy_timeout(worker->db, 5000);
+        administration::runScript(worker->db, kWorkerSettings);
+        administration::runScript(worker->db, schema::sessionObjectsDdl());
+        sql::registerBuiltins(worker->db, server);
+        worker->catalog = std::make_unique<sql::SqliteCatalog>(worker->db);
+        registerServerFunctions(worker->db, server, *worker->catalog);
+        workers->m_workers.push_back(std::move(worker));
+    }
+    return workers;
+}
+
+ArmWorkers::~ArmWorkers() = default;
+
+bool ArmWorkers::available(sqlite3* session) const {
+    return !*m_open && sqlite3_txn_state(session, "main") != SQLITE_TXN_WRITE;
+}
 
 // The arms' rows in the query's order: the arm whose current row comes first gives the next row.
 class ArmWorkers::MergedCursor final : public Cursor {
@@ -389,6 +389,11 @@ std::unique_ptr<Cursor> ArmWorkers::open(sqlite3* session, std::shared_ptr<const
                     throw errorFromSqlite(db);
             } catch (const Error& error) {
                 failures[arm] = error;
+                next = armTexts.size(); // the query fails: the arms not started stay so
+            } catch (const std::exception& error) {
+                failures[arm] = Error(codes::InternalError,
+                                      std::string("internal error code, arguments: [") + error.what() + "]");
+                next = armTexts.size();
             }
         }
     };
