@@ -5,6 +5,7 @@
 #include "bound_module.h"
 #include "forms/error/erro.h"
 #include "lookup/dateedit/date_time_edit.h"
+#include "platform/oracle/session.h"
 #include "platform/ui/module_application.h"
 #include "report/resumo_empenho_bancario.h"
 #include "test_database.h"
@@ -95,5 +96,13 @@ int main(int argc, char* argv[]) {
         [] { varno::F_Erro->Translate(nullptr, std::runtime_error("Grupo de Financeiro inválido !")); },
         folder.filePath(QStringLiteral("error_window.png")));
     report->close();
+    // The error window once the connection is lost: the text the session kept from its login.
+    module.host().server().sever();
+    saved &= saveModal(
+        [] {
+            varno::F_Erro->Translate(nullptr,
+                                     std::runtime_error("ORA-03113: end-of-file on communication channel"));
+        },
+        folder.filePath(QStringLiteral("error_window_connection_lost.png")));
     return saved ? 0 : 1;
 }
