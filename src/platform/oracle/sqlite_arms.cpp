@@ -6,6 +6,7 @@
 #include "platform/oracle/server_objects.h"
 #include "platform/oracle/session.h"
 #include "platform/oracle/sql/sqlite_catalog.h"
+#include "platform/oracle/sql/sqlite_statement.h"
 #include "platform/oracle/sqlite_cursor.h"
 #include "platform/oracle/sqlite_errors.h"
 #include "platform/oracle/statement_runner.h"
@@ -30,22 +31,10 @@ namespace {
 constexpr const char* kWorkerSettings = "PRAGMA cache_size=-4096; PRAGMA mmap_size=0";
 constexpr unsigned kMostWorkers = 4;
 
-class Statement {
+// The statements the session runs for the arms fail with the engine's own error.
+class Statement : public sql::SqliteStatement {
 public:
-    Statement(sqlite3* db, const char* text) {
-        if (sqlite3_prepare_v2(db, text, -1, &m_statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            throw errorFromSqlite(db);
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return m_statement; }
-    bool step() const { return sqlite3_step(m_statement) == SQLITE_ROW; }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
+    Statement(sqlite3* db, std::string_view text) : SqliteStatement(db, text, errorFromSqlite) {}
 };
 
 std::string quoted(const char* name) {
@@ -65,12 +54,12 @@ void copySessionTables(sqlite3* session, sqlite3* worker) {
         administration::runScript(worker, "CREATE TEMP TABLE IF NOT EXISTS " +
                                               ddl.substr(std::strlen("CREATE TABLE ")));
         administration::runScript(worker, "DELETE FROM temp." + name);
-        Statement rows(session, ("SELECT * FROM temp." + name).c_str());
+        Statement rows(session, "SELECT * FROM temp." + name);
         const int columns = sqlite3_column_count(rows.get());
         std::string insert = "INSERT INTO temp." + name + " VALUES (";
         for (int c = 0; c < columns; ++c)
             insert += c ? ", ?" : "?";
-        Statement into(worker, (insert + ")").c_str());
+        Statement into(worker, insert + ")");
         while (rows.step()) {
             for (int c = 0; c < columns; ++c)
                 sqlite3_bind_value(into.get(), c + 1, sqlite3_column_value(rows.get(), c));

@@ -1,6 +1,7 @@
 #include "platform/oracle/sql/range_plan.h"
 
 #include "platform/oracle/error.h"
+#include "platform/oracle/sql/sqlite_statement.h"
 
 #include <sqlite3.h>
 
@@ -14,26 +15,10 @@ namespace oracle::sql {
 
 namespace {
 
-// A statement the planner runs to learn about the data, finalized on every path.
-class StatisticsQuery {
-public:
-    StatisticsQuery(sqlite3* db, const std::string& text) {
-        if (sqlite3_prepare_v2(db, text.c_str(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db);
-            sqlite3_finalize(m_statement);
-            throw Error(604, "error occurred at recursive SQL level 1: " + message);
-        }
-    }
-    ~StatisticsQuery() { sqlite3_finalize(m_statement); }
-    StatisticsQuery(const StatisticsQuery&) = delete;
-    StatisticsQuery& operator=(const StatisticsQuery&) = delete;
-
-    sqlite3_stmt* get() const { return m_statement; }
-    bool step() const { return sqlite3_step(m_statement) == SQLITE_ROW; }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
-};
+// The planner's own statements, which learn about the data, fail as the server's recursive SQL does.
+Error recursiveSqlError(sqlite3* db) {
+    return Error(604, std::string("error occurred at recursive SQL level 1: ") + sqlite3_errmsg(db));
+}
 
 std::string unquoted(const std::string& name) {
     std::string result;
@@ -64,8 +49,10 @@ std::optional<double> boundValue(sqlite3_stmt* bounds, int column) {
 }
 
 bool leadsAnIndex(sqlite3* db, const std::string& table, const std::string& column) {
-    StatisticsQuery lookup(db, "SELECT 1 FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
-                               "WHERE i.seqno = 0 AND i.name = ?2");
+    SqliteStatement lookup(db,
+                           "SELECT 1 FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+                           "WHERE i.seqno = 0 AND i.name = ?2",
+                           recursiveSqlError);
     const std::string tableName = unquoted(table), columnName = unquoted(column);
     sqlite3_bind_text(lookup.get(), 1, tableName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(lookup.get(), 2, columnName.c_str(), -1, SQLITE_TRANSIENT);
@@ -76,13 +63,15 @@ bool leadsAnIndex(sqlite3* db, const std::string& table, const std::string& colu
 // column's index and stops as soon as it has seen that many.
 bool coversWideShare(sqlite3* db, const std::string& table, const std::string& column,
                      const Interval& interval) {
-    StatisticsQuery total(db, "SELECT count(*) FROM " + table);
+    SqliteStatement total(db, "SELECT count(*) FROM " + table, recursiveSqlError);
     const sqlite3_int64 rows = total.step() ? sqlite3_column_int64(total.get(), 0) : 0;
     if (rows == 0)
         return false;
     const sqlite3_int64 wide = (rows + WideRangeDivisor - 1) / WideRangeDivisor;
-    StatisticsQuery inRange(db, "SELECT count(*) FROM (SELECT 1 FROM " + table + " WHERE " + column +
-                                    " >= ?1 AND " + column + " <= ?2 LIMIT ?3)");
+    SqliteStatement inRange(db,
+                            "SELECT count(*) FROM (SELECT 1 FROM " + table + " WHERE " + column +
+                                " >= ?1 AND " + column + " <= ?2 LIMIT ?3)",
+                            recursiveSqlError);
     sqlite3_bind_double(inRange.get(), 1, interval.low.value_or(std::numeric_limits<double>::lowest()));
     sqlite3_bind_double(inRange.get(), 2, interval.high.value_or(std::numeric_limits<double>::max()));
     sqlite3_bind_int64(inRange.get(), 3, wide);

@@ -1,5 +1,7 @@
 #include "platform/oracle/sql/sqlite_catalog.h"
 
+#include "platform/oracle/sql/sqlite_statement.h"
+
 #include "platform/oracle/error.h"
 
 #include <sqlite3.h>
@@ -21,20 +23,10 @@ bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-class StatementHandle {
-public:
-    StatementHandle(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw Error(3114, std::string("not connected to ORACLE: ") + sqlite3_errmsg(db));
-    }
-    ~StatementHandle() { sqlite3_finalize(m_statement); }
-    StatementHandle(const StatementHandle&) = delete;
-    StatementHandle& operator=(const StatementHandle&) = delete;
-    sqlite3_stmt* get() const { return m_statement; }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
-};
+// The catalogue's own look-ups fail only when the connection is unusable.
+Error notConnected(sqlite3* db) {
+    return Error(3114, std::string("not connected to ORACLE: ") + sqlite3_errmsg(db));
+}
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
@@ -71,18 +63,20 @@ std::optional<TableInfo> SqliteCatalog::findTable(std::string_view schema, std::
 // Session tables (temp) come before the shared ones, as SQLite resolves them. The dictionary's tables
 // (schema SYS: logins and role password hashes) are not there for sessions: only the server reads them.
 std::optional<TableInfo> SqliteCatalog::lookUp(const std::string& schema, const std::string& name) const {
-    StatementHandle find(
-        m_db, "SELECT name, 'temp' FROM sqlite_temp_master WHERE type IN ('table','view') "
-              "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1)) "
-              "AND upper(name) NOT LIKE 'SYS.%' "
-              "UNION ALL "
-              "SELECT name, 'main' FROM main.sqlite_master WHERE type IN ('table','view') "
-              "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1)) "
-              "AND upper(name) NOT LIKE 'SYS.%'");
+    SqliteStatement find(
+        m_db,
+        "SELECT name, 'temp' FROM sqlite_temp_master WHERE type IN ('table','view') "
+        "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1)) "
+        "AND upper(name) NOT LIKE 'SYS.%' "
+        "UNION ALL "
+        "SELECT name, 'main' FROM main.sqlite_master WHERE type IN ('table','view') "
+        "AND (upper(name) = ?1 OR (?2 = '' AND substr(upper(name), -length(?1) - 1) = '.' || ?1)) "
+        "AND upper(name) NOT LIKE 'SYS.%'",
+        notConnected);
     const std::string wanted = schema.empty() ? name : schema + "." + name;
     sqlite3_bind_text(find.get(), 1, wanted.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(find.get(), 2, schema.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(find.get()) != SQLITE_ROW)
+    if (!find.step())
         return std::nullopt;
     const std::string tableName = columnText(find.get(), 0);
     const std::string database = columnText(find.get(), 1);
@@ -92,10 +86,10 @@ std::optional<TableInfo> SqliteCatalog::lookUp(const std::string& schema, const 
     for (char c : tableName)
         info.sqliteName += c == '"' ? std::string("\"\"") : std::string(1, c);
     info.sqliteName += "\"";
-    StatementHandle columns(m_db, "SELECT name, type FROM pragma_table_info(?1, ?2)");
+    SqliteStatement columns(m_db, "SELECT name, type FROM pragma_table_info(?1, ?2)", notConnected);
     sqlite3_bind_text(columns.get(), 1, tableName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(columns.get(), 2, database.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(columns.get()) == SQLITE_ROW)
+    while (columns.step())
         info.columns.push_back(
             {upper(columnText(columns.get(), 0)), typeOfDeclaration(columnText(columns.get(), 1))});
     return info;
