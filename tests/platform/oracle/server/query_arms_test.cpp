@@ -1,6 +1,7 @@
 // A large query over a UNION ALL view runs its arms side by side on worker connections and merges
 // them: the rows and their order must be those of the query run as one statement.
 #include "../sql/movement_query.h"
+#include "../sql/test_database.h" // FixedSession, what the built-in functions read of a session
 #include "platform/oracle/cursor.h"
 #include "platform/oracle/error.h"
 #include "platform/oracle/session.h"
@@ -55,15 +56,6 @@ std::string text(sqlite3_stmt* statement, int column) {
     }
 }
 
-// What the built-in functions read of a session, for the connection of the one-statement run.
-class PlainSession : public oracle::sql::SessionContext {
-public:
-    double now() const override { return kLastDay; }
-    std::string user() const override { return kUser; }
-    char decimalSeparator() const override { return ','; }
-    std::string dateFormat() const override { return "DD/MM/YYYY"; }
-};
-
 void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_text(context, kUser, -1, SQLITE_STATIC);
 }
@@ -106,7 +98,7 @@ protected:
     std::vector<std::string> oneStatementRows(const std::string& statement) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(database->path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        PlainSession clock;
+        oracle::sql::testing::FixedSession clock;
         oracle::sql::registerBuiltins(db, clock);
         sqlite3_create_function_v2(db, "varno_session_user", 0, SQLITE_UTF8, nullptr, sessionUser, nullptr,
                                    nullptr, nullptr);
