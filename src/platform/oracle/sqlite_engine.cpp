@@ -7,6 +7,7 @@
 #include "platform/oracle/server_objects.h"
 #include "platform/oracle/session.h"
 #include "platform/oracle/sql/sqlite_catalog.h"
+#include "platform/oracle/sql/sqlite_library.h"
 #include "platform/oracle/sqlite_arms.h"
 #include "platform/oracle/sqlite_cursor.h"
 #include "platform/oracle/sqlite_errors.h"
@@ -103,6 +104,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::connect(const Login& login) {
         throw Error(12154,
                     "TNS:could not resolve the connect identifier specified (" + login.serverName + ")");
 
+    sql::prepareSqliteLibrary();
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(login.serverName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {

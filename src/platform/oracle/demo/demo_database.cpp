@@ -4,6 +4,7 @@
 #include "platform/oracle/demo/demo_business_data.h"
 #include "platform/oracle/demo/demo_logo.h"
 #include "platform/oracle/error.h"
+#include "platform/oracle/sql/sqlite_library.h"
 #include "platform/oracle/sqlite_errors.h"
 
 #include <fcntl.h>
@@ -115,6 +116,7 @@ DemoCredentials createDemoDatabase(const std::string& path, const DemoOptions& o
                                std::strerror(errno) + ")");
     ::close(created);
 
+    sql::prepareSqliteLibrary();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
