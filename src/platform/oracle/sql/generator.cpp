@@ -849,9 +849,10 @@ private:
 
         SelectOutput output;
         std::string items;
+        std::vector<std::string> itemSql; // each result column's expression
         std::vector<TableUse> uses;
         for (const SelectItem& item : block.items)
-            selectItem(item, scope, items, output.columns, uses);
+            selectItem(item, scope, items, itemSql, output.columns, uses);
 
         std::string from = fromClause(block, fromIndex, scope, uses);
         std::string tail;
@@ -877,7 +878,7 @@ private:
                 const std::string key = orderKey(item, scope, output.columns, uses);
                 list += (list.empty() ? " ORDER BY " : ", ") + key + direction(item);
                 if (splitting)
-                    addMergeKey(item, key, output.columns, items);
+                    addMergeKey(item, key, output.columns, itemSql, items);
             }
             tail += list;
         }
@@ -923,20 +924,24 @@ private:
         return key.sql;
     }
 
-    // An arm's key: the result column the order names, or the key's value as a trailing column.
+    // An arm's key: the result column the order names or whose expression it repeats, or else the
+    // key's value as a trailing column.
     void addMergeKey(const OrderItem& item, const std::string& keySql, const std::vector<ColumnInfo>& columns,
-                     std::string& items) {
-        MergeKey key{resultColumn(item, columns).value_or(columns.size() + m_trailingKeys), item.descending,
-                     nullsFirst(item)};
+                     const std::vector<std::string>& itemSql, std::string& items) {
+        std::optional<std::size_t> column = resultColumn(item, columns);
+        if (const auto same = std::find(itemSql.begin(), itemSql.end(), keySql); !column && same != itemSql.end())
+            column = std::size_t(same - itemSql.begin());
+        MergeKey key{column.value_or(columns.size() + m_trailingKeys), item.descending, nullsFirst(item)};
         if (key.column >= columns.size())
             items += ", " + keySql + " AS " + quoteName("_key" + std::to_string(++m_trailingKeys));
         m_mergeKeys.push_back(key);
     }
 
-    void selectItem(const SelectItem& item, const Scope& scope, std::string& items,
+    void selectItem(const SelectItem& item, const Scope& scope, std::string& items, std::vector<std::string>& itemSql,
                     std::vector<ColumnInfo>& columns, std::vector<TableUse>& uses) {
         auto add = [&](const std::string& sql, const std::string& name, Type type) {
             items += (items.empty() ? "" : ", ") + sql + " AS " + quoteName(name);
+            itemSql.push_back(sql);
             columns.push_back({name, type});
         };
         if (item.expr->kind == ExprKind::Star) {

@@ -74,7 +74,7 @@ TEST(QueryArms, AnOrderedQueryOverAUnionAllViewRunsArmByArm) {
     const std::string twoArms = "(select m.data, m.valor from varno_fin.movimento_bancario m union all "
                                 "select r.data, r.valor from varno_fin.movimento_bancario r) v";
     const SplitCase cases[] = {
-        {"select v.valor, v.data from %v order by v.data desc, 1", 3, {2, 0}},
+        {"select v.valor, v.data from %v order by v.data desc, 1", 3, {1, 0}}, // v.data is a result column
         {"select v.valor valor from %v, varno_fin.conta_corrente c order by valor", 3, {0}},
         {"select v.valor from %v order by v.valor + 1 nulls first", 3, {1}},
         {"select v.valor from %v", 0, {}},                           // nothing to merge by
