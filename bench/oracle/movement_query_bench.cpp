@@ -4,9 +4,9 @@
 // over the data's whole period. The hand-written yardstick comes twice: as SQLite plans its plain
 // text (walking the date index) and with the date index kept out, the plan the server chooses for
 // such a period. Each yardstick runs on a connection with the server session's own settings (page
-// cache, memory map) and reads every column of every row into values, as the cursor does. The
-// database file is read once before timing; the runs alternate, each starting with another
-// contestant, so that all meet the same machine load. Ratios are translated / hand-written.
+// cache, memory map, the library's process-wide setup) and reads every column of every row into
+// values, as the cursor does. The database file is read once before timing; the runs alternate,
+// each starting with another contestant, so that all meet the same machine load. Ratios are translated / hand-written.
 //
 // varno_oracle_movement_bench [--movements N[,N...]] [--runs R] [--data-dir DIR]
 // Each database is generated once and kept (by default beside this program) for later runs.
@@ -22,6 +22,7 @@
 #include "platform/oracle/administration.h"
 #include "platform/oracle/demo/demo_database.h"
 #include "platform/oracle/session.h"
+#include "platform/oracle/sql/sqlite_library.h"
 
 #include <sqlite3.h>
 
@@ -362,6 +363,9 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as soon as it is measured
+    // Before this program's own first connection, so that every contestant runs on SQLite set up as
+    // the server sets it up.
+    oracle::sql::prepareSqliteLibrary();
     try {
         const Options options = parse(argc, argv);
         if (!options.settings.empty()) {

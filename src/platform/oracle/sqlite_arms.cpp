@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -71,39 +74,103 @@ void copySessionTables(sqlite3* session, sqlite3* worker) {
 }
 
 // SQLite's order of two values that are not NULL: numbers, then texts (byte by byte), then blobs.
-int compareValues(sqlite3_value* a, sqlite3_value* b) {
-    auto rank = [](int type) {
-        return type == SQLITE_INTEGER || type == SQLITE_FLOAT ? 0 : type == SQLITE_TEXT ? 1 : 2;
-    };
-    const int typeA = sqlite3_value_type(a), typeB = sqlite3_value_type(b);
-    if (rank(typeA) != rank(typeB))
-        return rank(typeA) < rank(typeB) ? -1 : 1;
-    if (rank(typeA) == 0) {
-        if (typeA == SQLITE_INTEGER && typeB == SQLITE_INTEGER) {
-            const sqlite3_int64 x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
-            return x < y ? -1 : x > y;
-        }
-        const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+int compareValues(const StoredValue& a, const StoredValue& b) {
+    using Kind = StoredValue::Kind;
+    auto rank = [](Kind kind) { return kind == Kind::Integer || kind == Kind::Real ? 0 : kind == Kind::Text ? 1 : 2; };
+    if (rank(a.kind) != rank(b.kind))
+        return rank(a.kind) < rank(b.kind) ? -1 : 1;
+    if (rank(a.kind) == 0) {
+        if (a.kind == Kind::Integer && b.kind == Kind::Integer)
+            return a.integer < b.integer ? -1 : a.integer > b.integer;
+        const double x = a.kind == Kind::Integer ? double(a.integer) : a.real;
+        const double y = b.kind == Kind::Integer ? double(b.integer) : b.real;
         return x < y ? -1 : x > y;
     }
-    const void* x =
-        rank(typeA) == 1 ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
-    const void* y =
-        rank(typeA) == 1 ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
-    const int lengthA = sqlite3_value_bytes(a), lengthB = sqlite3_value_bytes(b);
-    const int common = std::memcmp(x, y, std::size_t(std::min(lengthA, lengthB)));
-    if (common != 0)
-        return common;
-    return lengthA < lengthB ? -1 : lengthA > lengthB;
+    const int order = a.bytes.compare(b.bytes);
+    return order < 0 ? -1 : order > 0;
 }
 
-int compareKey(sqlite3_value* x, sqlite3_value* y, const sql::MergeKey& key) {
-    const bool nullX = sqlite3_value_type(x) == SQLITE_NULL, nullY = sqlite3_value_type(y) == SQLITE_NULL;
+int compareKey(const StoredValue& x, const StoredValue& y, const sql::MergeKey& key) {
+    const bool nullX = x.kind == StoredValue::Kind::Null, nullY = y.kind == StoredValue::Kind::Null;
     if (nullX || nullY)
         return nullX == nullY ? 0 : (nullX == key.nullsFirst ? -1 : 1);
     const int order = compareValues(x, y);
     return key.descending ? -order : order;
 }
+
+// Rows of an arm as SQLite gave them, their values packed one after another in one buffer that is
+// filled again batch after batch: reading rows out of the statement allocates nothing once the
+// buffer has grown to a batch's size.
+class RowBatch {
+public:
+    std::size_t size() const { return m_rows; }
+    bool empty() const { return m_rows == 0; }
+    void clear() {
+        m_bytes.clear();
+        m_starts.clear();
+        m_rows = 0;
+    }
+
+    // Appends the statement's current row: the given result columns, in that order.
+    void append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns) {
+        for (std::size_t column : columns) {
+            m_starts.push_back(std::uint32_t(m_bytes.size()));
+            const StoredValue value = storedValue(statement, column);
+            m_bytes.push_back(char(value.kind));
+            switch (value.kind) {
+            case StoredValue::Kind::Null:
+                break;
+            case StoredValue::Kind::Integer:
+                put(value.integer);
+                break;
+            case StoredValue::Kind::Real:
+                put(value.real);
+                break;
+            case StoredValue::Kind::Text:
+            case StoredValue::Kind::Blob:
+                put(std::uint32_t(value.bytes.size()));
+                m_bytes.insert(m_bytes.end(), value.bytes.begin(), value.bytes.end());
+                break;
+            }
+        }
+        ++m_rows;
+    }
+
+    // The value at a row's position (the row's index times the columns kept, plus the column's).
+    StoredValue at(std::size_t position) const {
+        const char* p = m_bytes.data() + m_starts[position];
+        StoredValue value;
+        value.kind = StoredValue::Kind(*p++);
+        switch (value.kind) {
+        case StoredValue::Kind::Null:
+            break;
+        case StoredValue::Kind::Integer:
+            std::memcpy(&value.integer, p, sizeof value.integer);
+            break;
+        case StoredValue::Kind::Real:
+            std::memcpy(&value.real, p, sizeof value.real);
+            break;
+        case StoredValue::Kind::Text:
+        case StoredValue::Kind::Blob: {
+            std::uint32_t length = 0;
+            std::memcpy(&length, p, sizeof length);
+            value.bytes = std::string_view(p + sizeof length, length);
+            break;
+        }
+        }
+        return value;
+    }
+
+private:
+    template <typename T> void put(T value) {
+        const auto* bytes = reinterpret_cast<const char*>(&value);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof value);
+    }
+
+    std::vector<char> m_bytes;
+    std::vector<std::uint32_t> m_starts; // where each value begins in m_bytes
+    std::size_t m_rows = 0;
+};
 
 // Rows written to an unnamed temporary file and read back in the same order.
 class RowFile {
@@ -230,43 +297,86 @@ bool ArmWorkers::available(sqlite3* session) const {
     return !*m_open && sqlite3_txn_state(session, "main") != SQLITE_TXN_WRITE;
 }
 
-// The arms' rows in the query's order: the arm whose current row comes first gives the next row.
+// One arm of an open query: its statement on a worker's connection and the batches of rows the
+// worker has read ahead of the merge.
+struct ArmWorkers::Arm {
+    // The reading side: the arm's worker while the workers run, the merge once they have stopped.
+    sqlite3_stmt* statement = nullptr;
+    bool positioned = false; // the statement stands on a row not yet read
+    bool exhausted = false;  // every row read from the statement
+
+    // Shared, under the cursor's lock.
+    std::deque<RowBatch> ready; // read, waiting for the merge
+    bool finished = false;      // the last batch is in `ready`
+    std::optional<Error> failure;
+
+    // The merge's own: the batch it merges, and its current row.
+    RowBatch merging;
+    std::size_t next = 0;
+};
+
+// The arms' rows in the query's order. Each worker starts the arms it takes (running them up to their
+// first row: reading, joining and ordering their rows) and then reads their rows out in batches, a
+// bounded number ahead; the session merges the batches: the arm whose next row comes first by the
+// query's keys gives the next row, ties going to the earlier arm.
 class ArmWorkers::MergedCursor final : public Cursor {
 public:
-    MergedCursor(std::vector<sqlite3_stmt*> arms, std::shared_ptr<const sql::Statement> query,
-                 std::shared_ptr<MergedCursor*> open)
-        : m_arms(std::move(arms)), m_query(std::move(query)), m_open(std::move(open)), m_keys(m_arms.size()) {
-        *m_open = this;
+    MergedCursor(ArmWorkers& workers, std::shared_ptr<const sql::Statement> query)
+        : m_workers(workers), m_query(std::move(query)), m_arms(queryOf().arms.readingWholeTables.size()) {
+        for (std::size_t c = 0; c < columns().size(); ++c)
+            m_kept.push_back(c);
+        for (const sql::MergeKey& key : queryOf().arms.keys)
+            m_kept.push_back(key.column);
+        *m_workers.m_open = this;
     }
     ~MergedCursor() override {
-        finalizeArms();
-        *m_open = nullptr;
+        stopReading();
+        for (Arm& arm : m_arms)
+            sqlite3_finalize(arm.statement);
+        *m_workers.m_open = nullptr;
     }
     MergedCursor(const MergedCursor&) = delete;
     MergedCursor& operator=(const MergedCursor&) = delete;
 
     const std::vector<sql::ColumnInfo>& columns() const override { return queryOf().columns; }
 
-    // The arms started (each at its first row) by the workers side by side.
-    void start(std::vector<std::optional<Error>> failures) {
-        for (std::optional<Error>& failure : failures)
-            if (failure)
-                throw *failure;
+    // Starts the arms on the workers, each worker a thread of its own, and returns once every arm
+    // stands on its first row; the first failure, if any, is thrown.
+    void start(const std::vector<std::string>& armTexts, const Binds& binds) {
+        for (std::size_t w = 0; w < m_workers.m_workers.size(); ++w)
+            m_threads.emplace_back([this, w, &armTexts, &binds] { work(w, armTexts, binds); });
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_workersStarted == m_threads.size(); });
+        }
+        for (Arm& arm : m_arms)
+            if (arm.failure)
+                throw *arm.failure;
         for (std::size_t arm = 0; arm < m_arms.size(); ++arm)
-            if (sqlite3_stmt_busy(m_arms[arm]))
+            if (nextRow(arm))
                 push(arm);
     }
 
     bool fetch() override {
         if (m_rest)
             return m_rest->read(m_row, columns().size());
-        return mergeNext();
+        if (m_current) {
+            if (nextRow(*m_current))
+                push(*m_current);
+            m_current.reset();
+        }
+        if (m_heap.empty())
+            return false;
+        std::pop_heap(m_heap.begin(), m_heap.end(), [this](std::size_t a, std::size_t b) { return later(a, b); });
+        m_current = m_heap.back();
+        m_heap.pop_back();
+        return true;
     }
 
     Value value(std::size_t column) const override {
         if (m_rest)
             return m_row.at(column);
-        return columnValue(m_arms[*m_current], column, columns().at(column));
+        return typedValue(stored(*m_current, column), columns().at(column));
     }
 
     // Reads the rows still to come into a temporary file and ends the arms' reads of the database, so
@@ -274,76 +384,207 @@ public:
     void releaseDatabase() {
         if (m_rest)
             return;
+        stopReading(); // the merge reads the rest itself
         auto rest = std::make_unique<RowFile>();
         if (m_current)
             m_row = currentRow();
-        while (mergeNext())
+        while (fetch())
             rest->write(currentRow());
         rest->rewind();
-        finalizeArms();
+        for (Arm& arm : m_arms)
+            sqlite3_finalize(std::exchange(arm.statement, nullptr));
+        m_heap.clear();
+        m_current.reset();
         m_rest = std::move(rest);
     }
 
 private:
+    static constexpr std::size_t kRowsPerBatch = 512;
+    static constexpr std::size_t kBatchesAhead = 2;
+
     const sql::Query& queryOf() const { return std::get<sql::Query>(*m_query); }
 
-    bool mergeNext() {
-        if (m_current) {
-            sqlite3_stmt* arm = m_arms[*m_current];
-            const int rc = sqlite3_step(arm);
-            if (rc == SQLITE_ROW)
-                push(*m_current);
-            else if (rc != SQLITE_DONE)
-                throw errorFromSqlite(sqlite3_db_handle(arm));
-            m_current.reset();
+    // A worker's thread: it starts the arms not yet taken, one after another, then reads out the rows
+    // of the arms it started whenever the merge has room for them.
+    void work(std::size_t worker, const std::vector<std::string>& armTexts, const Binds& binds) {
+        sqlite3* db = m_workers.m_workers[worker]->db;
+        std::vector<std::size_t> started;
+        for (std::size_t index = m_nextArm++; index < m_arms.size(); index = m_nextArm++) {
+            Arm& arm = m_arms[index];
+            try {
+                arm.statement = prepareBound(db, armTexts[index], queryOf().parameters, binds);
+                const int rc = sqlite3_step(arm.statement);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                    throw errorFromSqlite(db);
+                arm.positioned = rc == SQLITE_ROW;
+                arm.exhausted = arm.finished = rc == SQLITE_DONE;
+                started.push_back(index);
+            } catch (...) {
+                arm.failure = failureOf(std::current_exception());
+                m_nextArm = m_arms.size(); // the query fails: the arms not started stay so
+            }
         }
-        if (m_heap.empty())
-            return false;
-        std::pop_heap(m_heap.begin(), m_heap.end(),
-                      [this](std::size_t a, std::size_t b) { return later(a, b); });
-        m_current = m_heap.back();
-        m_heap.pop_back();
-        return true;
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_workersStarted;
+        }
+        m_changed.notify_all();
+        readAhead(started);
+    }
+
+    void readAhead(const std::vector<std::size_t>& started) {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            // The arm the merge is closest to running out of.
+            Arm* emptiest = nullptr;
+            bool unfinished = false;
+            for (std::size_t index : started) {
+                Arm& arm = m_arms[index];
+                if (arm.finished || arm.failure)
+                    continue;
+                unfinished = true;
+                if (arm.ready.size() < kBatchesAhead && (!emptiest || arm.ready.size() < emptiest->ready.size()))
+                    emptiest = &arm;
+            }
+            if (!unfinished)
+                return;
+            if (!emptiest) {
+                m_changed.wait(lock);
+                continue;
+            }
+            RowBatch batch = takeSpare();
+            lock.unlock();
+            std::optional<Error> failure;
+            try {
+                readBatch(*emptiest, batch);
+            } catch (...) {
+                failure = failureOf(std::current_exception());
+            }
+            lock.lock();
+            emptiest->ready.push_back(std::move(batch));
+            emptiest->finished = emptiest->exhausted;
+            emptiest->failure = std::move(failure);
+            m_changed.notify_all();
+        }
+    }
+
+    // A batch to fill: one the merge has finished, or a new one. Called under the lock.
+    RowBatch takeSpare() {
+        if (m_spares.empty())
+            return {};
+        RowBatch batch = std::move(m_spares.back());
+        m_spares.pop_back();
+        return batch;
+    }
+
+    static Error failureOf(std::exception_ptr thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const Error& error) {
+            return error;
+        } catch (const std::exception& error) {
+            return Error(codes::InternalError, std::string("internal error code, arguments: [") + error.what() + "]");
+        }
+    }
+
+    // Up to a batch of the arm's next rows (none once the arm is exhausted), each with its result
+    // columns and then its order keys.
+    void readBatch(Arm& arm, RowBatch& batch) const {
+        batch.clear();
+        while (batch.size() < kRowsPerBatch && !arm.exhausted) {
+            if (!arm.positioned) {
+                const int rc = sqlite3_step(arm.statement);
+                if (rc == SQLITE_DONE) {
+                    arm.exhausted = true;
+                    break;
+                }
+                if (rc != SQLITE_ROW)
+                    throw errorFromSqlite(sqlite3_db_handle(arm.statement));
+            }
+            arm.positioned = false;
+            batch.append(arm.statement, m_kept);
+        }
+    }
+
+    // Moves the arm to its next row; false once it has none. Waits for its worker when the rows read
+    // ahead are used up; once the workers have stopped, the merge reads the arm itself.
+    bool nextRow(std::size_t index) {
+        Arm& arm = m_arms[index];
+        if (++arm.next < arm.merging.size())
+            return true;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (!arm.ready.empty()) {
+                m_spares.push_back(std::exchange(arm.merging, std::move(arm.ready.front())));
+                arm.ready.pop_front();
+                arm.next = 0;
+                m_changed.notify_all();
+                if (!arm.merging.empty())
+                    return true;
+            } else if (arm.failure) {
+                throw *arm.failure;
+            } else if (arm.finished) {
+                return false;
+            } else if (m_threads.empty()) {
+                readBatch(arm, arm.ready.emplace_back(takeSpare()));
+                arm.finished = arm.exhausted;
+            } else {
+                m_changed.wait(lock);
+            }
+        }
+    }
+
+    // The value of an arm's current row at a column kept (result columns, then the order keys).
+    StoredValue stored(std::size_t arm, std::size_t column) const {
+        return m_arms[arm].merging.at(m_arms[arm].next * m_kept.size() + column);
     }
 
     std::vector<Value> currentRow() const {
         std::vector<Value> row;
         for (std::size_t c = 0; c < columns().size(); ++c)
-            row.push_back(columnValue(m_arms[*m_current], c, columns()[c]));
+            row.push_back(typedValue(stored(*m_current, c), columns()[c]));
         return row;
     }
 
-    void finalizeArms() {
-        for (sqlite3_stmt*& arm : m_arms)
-            sqlite3_finalize(std::exchange(arm, nullptr));
-        m_heap.clear();
-        m_current.reset();
+    void stopReading() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
     }
 
     // Whether arm a's row comes after arm b's: by the query's keys, ties to the earlier arm.
     bool later(std::size_t a, std::size_t b) const {
         const std::vector<sql::MergeKey>& keys = queryOf().arms.keys;
+        const std::size_t first = columns().size();
         for (std::size_t k = 0; k < keys.size(); ++k)
-            if (const int order = compareKey(m_keys[a][k], m_keys[b][k], keys[k]); order != 0)
+            if (const int order = compareKey(stored(a, first + k), stored(b, first + k), keys[k]); order != 0)
                 return order > 0;
         return a > b;
     }
 
-    // An arm with a new current row joins the heap with its keys (valid until the arm's next step).
     void push(std::size_t arm) {
-        const std::vector<sql::MergeKey>& keys = queryOf().arms.keys;
-        m_keys[arm].resize(keys.size());
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            m_keys[arm][k] = sqlite3_column_value(m_arms[arm], int(keys[k].column));
         m_heap.push_back(arm);
-        std::push_heap(m_heap.begin(), m_heap.end(),
-                       [this](std::size_t a, std::size_t b) { return later(a, b); });
+        std::push_heap(m_heap.begin(), m_heap.end(), [this](std::size_t a, std::size_t b) { return later(a, b); });
     }
 
-    std::vector<sqlite3_stmt*> m_arms;
+    ArmWorkers& m_workers;
     std::shared_ptr<const sql::Statement> m_query;
-    std::shared_ptr<MergedCursor*> m_open;
-    std::vector<std::vector<sqlite3_value*>> m_keys; // each arm's keys of its current row
+    std::vector<Arm> m_arms;
+    std::vector<std::size_t> m_kept; // the arms' columns read out: the result columns, then the keys
+    std::atomic<std::size_t> m_nextArm{0};
+
+    std::mutex m_mutex; // guards the arms' shared part, the spare batches and the counts below
+    std::condition_variable m_changed;
+    std::size_t m_workersStarted = 0;
+    bool m_stopping = false;
+    std::vector<RowBatch> m_spares; // batches the merge has finished, to be filled again
+    std::vector<std::thread> m_threads;
+
     std::vector<std::size_t> m_heap; // arms with a row waiting, the first in the query's order on top
     std::optional<std::size_t> m_current;
     std::unique_ptr<RowFile> m_rest; // the rows still to come, once the arms have let go of the database
@@ -357,7 +598,6 @@ void ArmWorkers::releaseDatabase() {
 
 std::unique_ptr<Cursor> ArmWorkers::open(sqlite3* session, std::shared_ptr<const sql::Statement> query,
                                          const std::vector<std::string>& armTexts, const Binds& binds) {
-    const sql::Query& translated = std::get<sql::Query>(*query);
     for (const auto& worker : m_workers)
         copySessionTables(session, worker->db);
 
@@ -366,35 +606,8 @@ std::unique_ptr<Cursor> ArmWorkers::open(sqlite3* session, std::shared_ptr<const
     Statement sessionRead(session, "SELECT 1 FROM sqlite_master");
     sessionRead.step();
 
-    std::vector<sqlite3_stmt*> arms(armTexts.size(), nullptr);
-    std::vector<std::optional<Error>> failures(armTexts.size());
-    std::atomic<std::size_t> next{0};
-    auto runArms = [&](sqlite3* db) {
-        for (std::size_t arm = next++; arm < armTexts.size(); arm = next++) {
-            try {
-                arms[arm] = prepareBound(db, armTexts[arm], translated.parameters, binds);
-                const int rc = sqlite3_step(arms[arm]);
-                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                    throw errorFromSqlite(db);
-            } catch (const Error& error) {
-                failures[arm] = error;
-                next = armTexts.size(); // the query fails: the arms not started stay so
-            } catch (const std::exception& error) {
-                failures[arm] = Error(codes::InternalError,
-                                      std::string("internal error code, arguments: [") + error.what() + "]");
-                next = armTexts.size();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < m_workers.size(); ++w)
-        threads.emplace_back(runArms, m_workers[w]->db);
-    runArms(m_workers.front()->db);
-    for (std::thread& thread : threads)
-        thread.join();
-
-    auto cursor = std::make_unique<MergedCursor>(std::move(arms), std::move(query), m_open);
-    cursor->start(std::move(failures));
+    auto cursor = std::make_unique<MergedCursor>(*this, std::move(query));
+    cursor->start(armTexts, binds);
     return cursor;
 }
 

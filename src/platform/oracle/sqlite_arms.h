@@ -2,9 +2,10 @@
 // Internal to the server stand-in (varno_oracle).
 //
 // A large query whose UNION ALL arms can run apart (sql::QueryArms) runs on the embedded engine with
-// its arms side by side: worker connections to the same database file each take the next arm not yet
-// started, run it up to its first row (reading its tables and ordering its rows, the costly part), and
-// the session then merges the arms' ordered rows into the query's order.
+// its arms side by side: worker connections to the same database file, each on a thread of its own,
+// take the next arm not yet started and run it up to its first row (reading its tables and ordering
+// its rows, the costly part); then they read their arms' rows out in batches, a few ahead of the
+// session, which merges them into the query's order.
 
 #include "platform/oracle/cursor.h"
 #include "platform/oracle/value.h"
@@ -49,6 +50,7 @@ public:
 
 private:
     struct Worker;
+    struct Arm;
     class MergedCursor;
     ArmWorkers() = default;
 
