@@ -6,7 +6,8 @@
 // such a period. Each yardstick runs on a connection with the server session's own settings (page
 // cache, memory map, the library's process-wide setup) and reads every column of every row into
 // values, as the cursor does. The database file is read once before timing; the runs alternate,
-// each starting with another contestant, so that all meet the same machine load. Ratios are translated / hand-written.
+// each starting with another contestant, so that all meet the same machine load. Ratios are translated /
+// hand-written.
 //
 // varno_oracle_movement_bench [--movements N[,N...]] [--runs R] [--data-dir DIR]
 // Each database is generated once and kept (by default beside this program) for later runs.

@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -76,7 +76,9 @@ void copySessionTables(sqlite3* session, sqlite3* worker) {
 // SQLite's order of two values that are not NULL: numbers, then texts (byte by byte), then blobs.
 int compareValues(const StoredValue& a, const StoredValue& b) {
     using Kind = StoredValue::Kind;
-    auto rank = [](Kind kind) { return kind == Kind::Integer || kind == Kind::Real ? 0 : kind == Kind::Text ? 1 : 2; };
+    auto rank = [](Kind kind) {
+        return kind == Kind::Integer || kind == Kind::Real ? 0 : kind == Kind::Text ? 1 : 2;
+    };
     if (rank(a.kind) != rank(b.kind))
         return rank(a.kind) < rank(b.kind) ? -1 : 1;
     if (rank(a.kind) == 0) {
@@ -367,7 +369,8 @@ public:
         }
         if (m_heap.empty())
             return false;
-        std::pop_heap(m_heap.begin(), m_heap.end(), [this](std::size_t a, std::size_t b) { return later(a, b); });
+        std::pop_heap(m_heap.begin(), m_heap.end(),
+                      [this](std::size_t a, std::size_t b) { return later(a, b); });
         m_current = m_heap.back();
         m_heap.pop_back();
         return true;
@@ -443,7 +446,8 @@ private:
                 if (arm.finished || arm.failure)
                     continue;
                 unfinished = true;
-                if (arm.ready.size() < kBatchesAhead && (!emptiest || arm.ready.size() < emptiest->ready.size()))
+                if (arm.ready.size() < kBatchesAhead &&
+                    (!emptiest || arm.ready.size() < emptiest->ready.size()))
                     emptiest = &arm;
             }
             if (!unfinished)
@@ -483,7 +487,8 @@ private:
         } catch (const Error& error) {
             return error;
         } catch (const std::exception& error) {
-            return Error(codes::InternalError, std::string("internal error code, arguments: [") + error.what() + "]");
+            return Error(codes::InternalError,
+                         std::string("internal error code, arguments: [") + error.what() + "]");
         }
     }
 
@@ -569,7 +574,8 @@ private:
 
     void push(std::size_t arm) {
         m_heap.push_back(arm);
-        std::push_heap(m_heap.begin(), m_heap.end(), [this](std::size_t a, std::size_t b) { return later(a, b); });
+        std::push_heap(m_heap.begin(), m_heap.end(),
+                       [this](std::size_t a, std::size_t b) { return later(a, b); });
     }
 
     ArmWorkers& m_workers;

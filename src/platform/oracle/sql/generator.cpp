@@ -929,7 +929,8 @@ private:
     void addMergeKey(const OrderItem& item, const std::string& keySql, const std::vector<ColumnInfo>& columns,
                      const std::vector<std::string>& itemSql, std::string& items) {
         std::optional<std::size_t> column = resultColumn(item, columns);
-        if (const auto same = std::find(itemSql.begin(), itemSql.end(), keySql); !column && same != itemSql.end())
+        if (const auto same = std::find(itemSql.begin(), itemSql.end(), keySql);
+            !column && same != itemSql.end())
             column = std::size_t(same - itemSql.begin());
         MergeKey key{column.value_or(columns.size() + m_trailingKeys), item.descending, nullsFirst(item)};
         if (key.column >= columns.size())
@@ -937,8 +938,9 @@ private:
         m_mergeKeys.push_back(key);
     }
 
-    void selectItem(const SelectItem& item, const Scope& scope, std::string& items, std::vector<std::string>& itemSql,
-                    std::vector<ColumnInfo>& columns, std::vector<TableUse>& uses) {
+    void selectItem(const SelectItem& item, const Scope& scope, std::string& items,
+                    std::vector<std::string>& itemSql, std::vector<ColumnInfo>& columns,
+                    std::vector<TableUse>& uses) {
         auto add = [&](const std::string& sql, const std::string& name, Type type) {
             items += (items.empty() ? "" : ", ") + sql + " AS " + quoteName(name);
             itemSql.push_back(sql);
