@@ -114,11 +114,11 @@ std::unique_ptr<SqliteEngine> SqliteEngine::connect(const Login& login) {
     }
     ConnectionGuard guard{raw};
     sqlite3_busy_timeout(raw, 5000);
-    // Reports read large parts of the database: a generous page cache and memory-mapped reads
-    // keep them off the system's read calls. The map is capped so that a session's memory stays
-    // bounded however large the database grows; reads past it go through the page cache.
-    administration::runScript(raw,
-                              "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456");
+    // A generous page cache for the session's own reads, and no memory map: every page a mapped
+    // read faults in brings its neighbours along, so a walk over one index of a file the disk cache
+    // already holds puts most of the file in the session's memory (a million movements: 100 MB more
+    // for the same report, no faster). Long reads of the big tables run on the arm workers anyway.
+    administration::runScript(raw, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; PRAGMA mmap_size=0");
     if (!administration::verifyUser(raw, login.user, login.password))
         throw Error(codes::InvalidLogin, "invalid username/password; logon denied");
     return std::unique_ptr<SqliteEngine>(new SqliteEngine(guard.release()));
