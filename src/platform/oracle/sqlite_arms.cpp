@@ -489,6 +489,8 @@ private:
         } catch (const std::exception& error) {
             return Error(codes::InternalError,
                          std::string("internal error code, arguments: [") + error.what() + "]");
+        } catch (...) {
+            return Error(codes::InternalError, "internal error code, arguments: [arm worker]");
         }
     }
 
