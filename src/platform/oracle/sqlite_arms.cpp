@@ -100,9 +100,9 @@ int compareKey(const StoredValue& x, const StoredValue& y, const sql::MergeKey& 
     return key.descending ? -order : order;
 }
 
-// Rows of an arm as SQLite gave them, their values packed one after another in one buffer that is
-// filled again batch after batch: reading rows out of the statement allocates nothing once the
-// buffer has grown to a batch's size.
+// Rows as SQLite gave them, their values packed one after another in one buffer (a kind byte, then
+// the number or the length and bytes), filled again batch after batch: reading rows out of a
+// statement allocates nothing once the buffer has grown to a batch's size.
 class RowBatch {
 public:
     std::size_t size() const { return m_rows; }
@@ -115,26 +115,15 @@ public:
 
     // Appends the statement's current row: the given result columns, in that order.
     void append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns) {
-        for (std::size_t column : columns) {
-            m_starts.push_back(std::uint32_t(m_bytes.size()));
-            const StoredValue value = storedValue(statement, column);
-            m_bytes.push_back(char(value.kind));
-            switch (value.kind) {
-            case StoredValue::Kind::Null:
-                break;
-            case StoredValue::Kind::Integer:
-                put(value.integer);
-                break;
-            case StoredValue::Kind::Real:
-                put(value.real);
-                break;
-            case StoredValue::Kind::Text:
-            case StoredValue::Kind::Blob:
-                put(std::uint32_t(value.bytes.size()));
-                m_bytes.insert(m_bytes.end(), value.bytes.begin(), value.bytes.end());
-                break;
-            }
-        }
+        for (std::size_t column : columns)
+            add(storedValue(statement, column));
+        ++m_rows;
+    }
+
+    // Appends a row of the given values.
+    void append(const std::vector<StoredValue>& row) {
+        for (const StoredValue& value : row)
+            add(value);
         ++m_rows;
     }
 
@@ -163,10 +152,57 @@ public:
         return value;
     }
 
+    // The packed values, and the batch made again from them: `values` values in all.
+    const std::vector<char>& bytes() const { return m_bytes; }
+    void assign(std::vector<char> bytes, std::size_t values, std::size_t rows) {
+        m_bytes = std::move(bytes);
+        m_starts.clear();
+        for (std::size_t offset = 0; m_starts.size() < values; offset += packedSize(offset))
+            m_starts.push_back(std::uint32_t(offset));
+        m_rows = rows;
+    }
+
 private:
+    void add(const StoredValue& value) {
+        m_starts.push_back(std::uint32_t(m_bytes.size()));
+        m_bytes.push_back(char(value.kind));
+        switch (value.kind) {
+        case StoredValue::Kind::Null:
+            break;
+        case StoredValue::Kind::Integer:
+            put(value.integer);
+            break;
+        case StoredValue::Kind::Real:
+            put(value.real);
+            break;
+        case StoredValue::Kind::Text:
+        case StoredValue::Kind::Blob:
+            put(std::uint32_t(value.bytes.size()));
+            m_bytes.insert(m_bytes.end(), value.bytes.begin(), value.bytes.end());
+            break;
+        }
+    }
+
     template <typename T> void put(T value) {
         const auto* bytes = reinterpret_cast<const char*>(&value);
         m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof value);
+    }
+
+    // The bytes of the packed value that begins at an offset.
+    std::size_t packedSize(std::size_t offset) const {
+        switch (StoredValue::Kind(m_bytes[offset])) {
+        case StoredValue::Kind::Null:
+            return 1;
+        case StoredValue::Kind::Integer:
+        case StoredValue::Kind::Real:
+            return 1 + 8;
+        case StoredValue::Kind::Text:
+        case StoredValue::Kind::Blob:
+            break;
+        }
+        std::uint32_t length = 0;
+        std::memcpy(&length, m_bytes.data() + offset + 1, sizeof length);
+        return 1 + sizeof length + length;
     }
 
     std::vector<char> m_bytes;
@@ -174,78 +210,46 @@ private:
     std::size_t m_rows = 0;
 };
 
-// Rows written to an unnamed temporary file and read back in the same order.
+// Rows written to an unnamed temporary file and read back one at a time in the same order, each
+// packed as in a batch.
 class RowFile {
 public:
     RowFile() : m_file(std::tmpfile()) {
         if (!m_file)
-            throw Error(codes::TemporarySpace,
-                        "unable to extend temp segment (a temporary file for an open query)");
+            failed();
     }
     ~RowFile() { std::fclose(m_file); }
     RowFile(const RowFile&) = delete;
     RowFile& operator=(const RowFile&) = delete;
 
-    void write(const std::vector<Value>& row) {
-        for (const Value& value : row) {
-            put(static_cast<unsigned char>(value.index()));
-            std::visit([this](const auto& v) { putValue(v); }, value);
-        }
-        if (std::ferror(m_file))
-            throw Error(codes::TemporarySpace,
-                        "unable to extend temp segment (a temporary file for an open query)");
+    void write(const RowBatch& row) {
+        const std::vector<char>& bytes = row.bytes();
+        const std::uint64_t size = bytes.size();
+        if (std::fwrite(&size, sizeof size, 1, m_file) != 1 ||
+            std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+            failed();
     }
-    void rewind() { std::rewind(m_file); }
-    // The next row of `columns` values; false after the last.
-    bool read(std::vector<Value>& row, std::size_t columns) {
-        row.assign(columns, Value{});
-        for (std::size_t c = 0; c < columns; ++c) {
-            unsigned char kind = 0;
-            if (std::fread(&kind, 1, 1, m_file) != 1)
-                return false;
-            switch (kind) {
-            case 1:
-                row[c] = get<std::int64_t>();
-                break;
-            case 2:
-                row[c] = get<double>();
-                break;
-            case 3:
-                row[c] = getBytes<std::string>();
-                break;
-            case 4:
-                row[c] = Date{get<double>()};
-                break;
-            case 5:
-                row[c] = getBytes<Blob>();
-                break;
-            default:
-                break;
-            }
-        }
+    void rewind() {
+        if (std::fflush(m_file) != 0)
+            failed();
+        std::rewind(m_file);
+    }
+    // The next row, of `values` values, as a batch of one row; false after the last.
+    bool read(RowBatch& row, std::size_t values) {
+        std::uint64_t size = 0;
+        if (std::fread(&size, sizeof size, 1, m_file) != 1)
+            return false;
+        std::vector<char> bytes(size);
+        if (std::fread(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+            failed();
+        row.assign(std::move(bytes), values, 1);
         return true;
     }
 
 private:
-    void put(unsigned char kind) { std::fwrite(&kind, 1, 1, m_file); }
-    void putValue(std::monostate) {}
-    void putValue(std::int64_t v) { std::fwrite(&v, sizeof v, 1, m_file); }
-    void putValue(double v) { std::fwrite(&v, sizeof v, 1, m_file); }
-    void putValue(const Date& v) { putValue(v.days); }
-    template <typename Bytes> void putValue(const Bytes& bytes) {
-        const std::uint32_t size = std::uint32_t(bytes.size());
-        std::fwrite(&size, sizeof size, 1, m_file);
-        std::fwrite(bytes.data(), 1, size, m_file);
-    }
-    template <typename T> T get() {
-        T value{};
-        std::fread(&value, sizeof value, 1, m_file);
-        return value;
-    }
-    template <typename Bytes> Bytes getBytes() {
-        Bytes bytes(get<std::uint32_t>(), 0);
-        std::fread(bytes.data(), 1, bytes.size(), m_file);
-        return bytes;
+    [[noreturn]] static void failed() {
+        throw Error(codes::TemporarySpace,
+                    "unable to extend temp segment (a temporary file for an open query)");
     }
 
     std::FILE* m_file;
@@ -377,9 +381,7 @@ public:
     }
 
     Value value(std::size_t column) const override {
-        if (m_rest)
-            return m_row.at(column);
-        return typedValue(stored(*m_current, column), columns().at(column));
+        return typedValue(m_rest ? m_row.at(column) : stored(*m_current, column), columns().at(column));
     }
 
     // Reads the rows still to come into a temporary file and ends the arms' reads of the database, so
@@ -546,10 +548,13 @@ private:
         return m_arms[arm].merging.at(m_arms[arm].next * m_kept.size() + column);
     }
 
-    std::vector<Value> currentRow() const {
-        std::vector<Value> row;
+    // The current row's result columns, as a batch of one row.
+    RowBatch currentRow() const {
+        std::vector<StoredValue> values;
         for (std::size_t c = 0; c < columns().size(); ++c)
-            row.push_back(typedValue(stored(*m_current, c), columns()[c]));
+            values.push_back(stored(*m_current, c));
+        RowBatch row;
+        row.append(values);
         return row;
     }
 
@@ -596,7 +601,7 @@ private:
     std::vector<std::size_t> m_heap; // arms with a row waiting, the first in the query's order on top
     std::optional<std::size_t> m_current;
     std::unique_ptr<RowFile> m_rest; // the rows still to come, once the arms have let go of the database
-    std::vector<Value> m_row;        // the current row, read back from m_rest
+    RowBatch m_row;                  // the current row, read back from m_rest
 };
 
 void ArmWorkers::releaseDatabase() {
