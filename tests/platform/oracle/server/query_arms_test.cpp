@@ -4,14 +4,17 @@
 #include "../sql/test_database.h" // FixedSession, what the built-in functions read of a session
 #include "platform/oracle/cursor.h"
 #include "platform/oracle/error.h"
+#include "platform/oracle/packed_rows.h"
 #include "platform/oracle/session.h"
 #include "platform/oracle/sql/sqlite_catalog.h"
 #include "platform/oracle/sql/translator.h"
+#include "platform/oracle/sqlite_cursor.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -233,6 +236,49 @@ TEST_F(QueryArms, AQueryLeftHalfReadLetsGoOfTheDatabase) {
     cursor.reset(); // while the workers are reading ahead
     session->execute("update varno_fin.historico_bancario set descricao = descricao", {});
     EXPECT_EQ(sessionRows(movementQuery), oneStatementRows(movementQuery));
+}
+
+// The merge compares the arms' keys as packed from their rows: every order of SQLite's must come out
+// the same, numbers of both kinds, texts byte by byte (accented letters after the plain ones),
+// blobs, NULLs first or last.
+TEST(MergeKeys, PackedKeysSortAsSQLiteOrdersThem) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE t(v); INSERT INTO t VALUES (NULL), (-1), (2), (2.5), (10), (-0.5), "
+                           "(9007199254740993), ('a'), ('b'), ('\xC3\xA1'), ('ab'), (''), ('Z'), "
+                           "(x'00'), (x'ff'), (NULL), (2.0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const char* orders[] = {"ASC NULLS LAST", "ASC NULLS FIRST", "DESC NULLS FIRST", "DESC NULLS LAST"};
+    for (const char* order : orders) {
+        const oracle::sql::MergeKey key{0, std::string(order).find("DESC") == 0,
+                                        std::string(order).find("FIRST") != std::string::npos};
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT v FROM t ORDER BY v " + std::string(order)).c_str(), -1,
+                                     &statement, nullptr),
+                  SQLITE_OK);
+        oracle::RowBatch rows;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            rows.append(statement, {0});
+        sqlite3_finalize(statement);
+        auto valueText = [&](std::size_t row) {
+            return text(oracle::typedValue(rows.at(row), {"V", oracle::sql::Type::Number}));
+        };
+        std::vector<std::size_t> merged(rows.size());
+        for (std::size_t i = 0; i < merged.size(); ++i)
+            merged[i] = merged.size() - 1 - i; // from the end, so that a sort that does nothing fails
+        std::stable_sort(merged.begin(), merged.end(), [&](std::size_t a, std::size_t b) {
+            return oracle::compareKey(rows.at(a), rows.at(b), key) < 0;
+        });
+        std::vector<std::string> sqliteOrder, mergedOrder;
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            sqliteOrder.push_back(valueText(i));
+            mergedOrder.push_back(valueText(merged[i]));
+        }
+        EXPECT_EQ(mergedOrder, sqliteOrder) << order;
+    }
 }
 
 } // namespace
