@@ -1,32 +1,30 @@
 #pragma once
 
+#include "movement_query.h"
 #include "test_database.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <variant>
 
 namespace oracle::sql::testing {
 
-// The movement query's neutral filters for a period and a cut-off date: every company, group,
-// account and origin, no cost-object list.
+// The movement query's neutral filters for a period and a cut-off date (see neutralMovementBinds),
+// as values bound straight to a translated statement: dates as day numbers, no value as NULL.
 inline std::map<std::string, Value> neutralMovementFilters(double first, double last, double cutOff) {
-    return {
-        {"empresa", 0.0},
-        {"grupo", 0.0},
-        {"empenho", 0.0},
-        {"data_inicial", first},
-        {"data_final", last},
-        {"data_base", cutOff},
-        {"codigo_objeto_custo", nullptr},
-        {"bancario", std::string("S")},
-        {"transferencia", std::string("S")},
-        {"pagar", std::string("S")},
-        {"receber", std::string("S")},
-        {"estorno", std::string("S")},
-        {"conta", 0.0},
-        {"demonstrativo", std::string("S")},
-        {"somente_ativa", 0LL},
+    struct Raw {
+        Value operator()(std::monostate) const { return nullptr; }
+        Value operator()(std::int64_t v) const { return static_cast<long long>(v); }
+        Value operator()(double v) const { return v; }
+        Value operator()(const std::string& v) const { return v; }
+        Value operator()(const oracle::Date& v) const { return v.days; }
+        Value operator()(const oracle::Blob&) const { throw std::invalid_argument("no filter is a blob"); }
     };
+    std::map<std::string, Value> filters;
+    for (const auto& [name, value] : neutralMovementBinds(first, last, cutOff))
+        filters.emplace(name, std::visit(Raw{}, value));
+    return filters;
 }
 
 } // namespace oracle::sql::testing
