@@ -60,6 +60,19 @@ void RowBatch::append(const std::vector<StoredValue>& row) {
     ++m_rows;
 }
 
+void RowBatch::appendRow(const RowBatch& from, std::size_t row, std::size_t values) {
+    const std::size_t first = row * values;
+    const std::size_t begin = from.m_starts[first];
+    const std::size_t end =
+        first + values < from.m_starts.size() ? from.m_starts[first + values] : from.m_bytes.size();
+    const std::size_t base = m_bytes.size();
+    for (std::size_t value = first; value < first + values; ++value)
+        m_starts.push_back(std::uint32_t(base + from.m_starts[value] - begin));
+    m_bytes.insert(m_bytes.end(), from.m_bytes.begin() + std::ptrdiff_t(begin),
+                   from.m_bytes.begin() + std::ptrdiff_t(end));
+    ++m_rows;
+}
+
 void RowBatch::assign(std::vector<char> bytes, std::size_t values, std::size_t rows) {
     m_bytes = std::move(bytes);
     m_starts.clear();
@@ -119,10 +132,10 @@ RowFile::~RowFile() {
     std::fclose(m_file);
 }
 
-void RowFile::write(const RowBatch& row) {
-    const std::vector<char>& bytes = row.bytes();
-    const std::uint64_t size = bytes.size();
-    if (std::fwrite(&size, sizeof size, 1, m_file) != 1 ||
+void RowFile::write(const RowBatch& batch) {
+    const std::vector<char>& bytes = batch.bytes();
+    const std::uint64_t header[2] = {bytes.size(), batch.size()};
+    if (std::fwrite(header, sizeof header, 1, m_file) != 1 ||
         std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
         temporaryFileFailed();
 }
@@ -133,14 +146,14 @@ void RowFile::rewind() {
     std::rewind(m_file);
 }
 
-bool RowFile::read(RowBatch& row, std::size_t values) {
-    std::uint64_t size = 0;
-    if (std::fread(&size, sizeof size, 1, m_file) != 1)
+bool RowFile::read(RowBatch& batch, std::size_t values) {
+    std::uint64_t header[2] = {0, 0};
+    if (std::fread(header, sizeof header, 1, m_file) != 1)
         return false;
-    std::vector<char> bytes(size);
+    std::vector<char> bytes(header[0]);
     if (std::fread(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
         temporaryFileFailed();
-    row.assign(std::move(bytes), values, 1);
+    batch.assign(std::move(bytes), values * header[1], header[1]);
     return true;
 }
 

@@ -2,8 +2,8 @@
 // Internal to the server stand-in (varno_oracle).
 //
 // Rows kept as SQLite gave them, before they are typed by their columns' types: packed into one
-// buffer batch after batch (the arms' read-ahead), or into a temporary file (the rows of an open
-// query still to come when the session must write), and compared in SQLite's own order.
+// buffer (the rows an arm's worker has read and is ordering), or into a temporary file (an arm's
+// ordered runs waiting for the merge), and compared in SQLite's own order.
 
 #include "platform/oracle/sql/translator.h"
 #include "platform/oracle/sqlite_cursor.h"
@@ -22,8 +22,7 @@ namespace oracle {
 int compareKey(const StoredValue& x, const StoredValue& y, const sql::MergeKey& key);
 
 // Rows of values packed one after another in one buffer (a kind byte, then the number or the length
-// and bytes), filled again batch after batch: reading rows out of a statement allocates nothing once
-// the buffer has grown to a batch's size.
+// and bytes): reading rows out of a statement allocates nothing once the buffer has grown.
 class RowBatch {
 public:
     std::size_t size() const { return m_rows; }
@@ -34,6 +33,8 @@ public:
     void append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns);
     // Appends a row of the given values.
     void append(const std::vector<StoredValue>& row);
+    // Appends a row of another batch whose rows have `values` values each.
+    void appendRow(const RowBatch& from, std::size_t row, std::size_t values);
 
     // The value at a row's position (the row's index times the values of a row, plus the column's).
     StoredValue at(std::size_t position) const;
@@ -52,8 +53,7 @@ private:
     std::size_t m_rows = 0;
 };
 
-// Rows written to an unnamed temporary file and read back one at a time in the same order, each
-// packed as in a batch.
+// Batches of rows written to an unnamed temporary file and read back batch by batch in the same order.
 class RowFile {
 public:
     RowFile();
@@ -61,10 +61,10 @@ public:
     RowFile(const RowFile&) = delete;
     RowFile& operator=(const RowFile&) = delete;
 
-    void write(const RowBatch& row);
+    void write(const RowBatch& batch);
     void rewind();
-    // The next row, of `values` values, as a batch of one row; false after the last.
-    bool read(RowBatch& row, std::size_t values);
+    // The next batch, whose rows have `values` values each; false after the last.
+    bool read(RowBatch& batch, std::size_t values);
 
 private:
     std::FILE* m_file;

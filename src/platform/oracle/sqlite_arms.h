@@ -3,9 +3,9 @@
 //
 // A large query whose UNION ALL arms can run apart (sql::QueryArms) runs on the embedded engine with
 // its arms side by side: worker connections to the same database file, each on a thread of its own,
-// take the next arm not yet started and run it up to its first row (reading its tables and ordering
-// its rows, the costly part); then they read their arms' rows out in batches, a few ahead of the
-// session, which merges them into the query's order.
+// take the next arm not yet read, read its rows as SQLite gives them and order them themselves, chunk
+// by chunk, into runs (the larger in temporary files); the session merges the runs into the query's
+// order.
 
 #include "platform/oracle/cursor.h"
 #include "platform/oracle/value.h"
@@ -33,30 +33,24 @@ public:
     ArmWorkers(const ArmWorkers&) = delete;
     ArmWorkers& operator=(const ArmWorkers&) = delete;
 
-    // Whether a query may run on the workers now: none of them is serving another open query, and the
-    // session has no change of its own pending, which the workers could not see.
+    // Whether a query may run on the workers now: the session has no change of its own pending, which
+    // the workers could not see.
     bool available(sqlite3* session) const;
 
-    // The query's arms (texts from query.arms) opened on the workers, with the session's temporary
-    // tables copied to each of them as they stand now. Every arm reads the same state of the database:
-    // the session holds its read of the file until all arms have started theirs, and no change can be
-    // written to the file while someone reads it.
+    // The query's arms (query.arms.readingWholeTables) read on the workers, with the session's
+    // temporary tables copied to each of them as they stand now, and merged. Every arm reads the same
+    // state of the database: the session holds its read of the file until all arms are read, and no
+    // change can be written to the file while someone reads it. Once it returns, the workers hold
+    // nothing of the file: the session may write while the query's rows are still being fetched.
     std::unique_ptr<Cursor> open(sqlite3* session, std::shared_ptr<const sql::Statement> query,
-                                 const std::vector<std::string>& armTexts, const Binds& binds);
-
-    // Before the session writes to the database: the open query's rows still to come go to a temporary
-    // file and the workers end their reads, for which a write would otherwise wait.
-    void releaseDatabase();
+                                 const Binds& binds);
 
 private:
     struct Worker;
-    struct Arm;
     class MergedCursor;
     ArmWorkers() = default;
 
     std::vector<std::unique_ptr<Worker>> m_workers;
-    std::shared_ptr<MergedCursor*> m_open =
-        std::make_shared<MergedCursor*>(nullptr); // the query on the workers
 };
 
 } // namespace oracle

@@ -45,13 +45,12 @@ bool inBusinessSchema(std::string_view table) {
 struct TableAccess {
     std::string table;
     std::string schema;
-    bool change = false;
 };
 
 int noteAccess(void* accesses, int action, const char* table, const char*, const char* schema, const char*) {
     const bool change = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
     if ((change || action == SQLITE_READ) && table)
-        static_cast<std::vector<TableAccess>*>(accesses)->push_back({table, schema ? schema : "", change});
+        static_cast<std::vector<TableAccess>*>(accesses)->push_back({table, schema ? schema : ""});
     return SQLITE_OK;
 }
 
@@ -88,13 +87,6 @@ bool touchesBusinessTables(sqlite3* db, const std::string& sqliteText) {
     return std::any_of(accesses.begin(), accesses.end(), [db](const TableAccess& access) {
         return inBusinessSchema(access.table) && inTheFile(db, access);
     });
-}
-
-// Whether a translated change writes to the database file (rather than to the session's tables).
-bool changesTheFile(sqlite3* db, const std::string& sqliteText) {
-    const std::vector<TableAccess> accesses = accessesOf(db, sqliteText);
-    return std::any_of(accesses.begin(), accesses.end(),
-                       [db](const TableAccess& access) { return access.change && inTheFile(db, access); });
 }
 
 } // namespace
@@ -149,7 +141,7 @@ std::unique_ptr<Cursor> SqliteEngine::open(std::shared_ptr<const sql::Statement>
     // A query that reads most of its tables and can be split runs its arms side by side.
     if (&text == &query.sqliteReadingWholeTables && !query.arms.readingWholeTables.empty() && armWorkers() &&
         m_armWorkers->available(m_db))
-        return m_armWorkers->open(m_db, statement, query.arms.readingWholeTables, binds);
+        return m_armWorkers->open(m_db, statement, binds);
     return std::make_unique<SqliteCursor>(prepareBound(m_db, text, query.parameters, binds),
                                           std::move(statement));
 }
@@ -167,8 +159,6 @@ ArmWorkers* SqliteEngine::armWorkers() {
 }
 
 std::int64_t SqliteEngine::run(const sql::Dml& dml, const Binds& binds) {
-    if (m_armWorkers && changesTheFile(m_db, dml.sqlite))
-        m_armWorkers->releaseDatabase();
     sqlite3_stmt* statement = prepareBound(m_db, dml.sqlite, dml.parameters, binds);
     const int rc = sqlite3_step(statement);
     sqlite3_finalize(statement);

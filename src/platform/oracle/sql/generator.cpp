@@ -880,7 +880,9 @@ private:
                 if (splitting)
                     addMergeKey(item, key, output.columns, itemSql, items);
             }
-            tail += list;
+            // An arm's rows are ordered by whoever merges them, not by the engine.
+            if (!splitting)
+                tail += list;
         }
         output.sql = "SELECT " + std::string(block.distinct ? "DISTINCT " : "") + items + from + tail;
         for (const TableUse& use : uses)

@@ -66,9 +66,10 @@ struct MergeKey {
 };
 
 // A query that orders the rows of a UNION ALL view read first in its FROM can run arm by arm, the
-// arms side by side: each arm's statement is the query over that arm of the view alone, with the
-// order's keys that are not result columns added as trailing columns. Merged by the keys, ties going
-// to the earlier arm, the arms' rows come in the query's order. Empty when the query cannot be split.
+// arms side by side: each arm's statement is the query over that arm of the view alone, unordered,
+// with the order's keys that are not result columns added as trailing columns. Each arm's rows
+// ordered by the keys and merged, ties going to the earlier arm, come in the query's order. Empty
+// when the query cannot be split.
 struct QueryArms {
     std::vector<std::string> sqlite;             // one statement per arm, as the query is written
     std::vector<std::string> readingWholeTables; // the same with the ranges kept off the indexes

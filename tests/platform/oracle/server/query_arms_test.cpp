@@ -233,7 +233,7 @@ TEST_F(QueryArms, AQueryLeftHalfReadLetsGoOfTheDatabase) {
     auto cursor = session->open(movementQuery, binds());
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(cursor->fetch());
-    cursor.reset(); // while the workers are reading ahead
+    cursor.reset(); // half read
     session->execute("update varno_fin.historico_bancario set descricao = descricao", {});
     EXPECT_EQ(sessionRows(movementQuery), oneStatementRows(movementQuery));
 }
