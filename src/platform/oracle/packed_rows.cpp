@@ -35,10 +35,15 @@ int compareValues(const StoredValue& a, const StoredValue& b) {
 } // namespace
 
 int compareKey(const StoredValue& x, const StoredValue& y, const sql::MergeKey& key) {
-    const bool nullX = x.kind == StoredValue::Kind::Null, nullY = y.kind == StoredValue::Kind::Null;
-    if (nullX || nullY)
-        return nullX == nullY ? 0 : (nullX == key.nullsFirst ? -1 : 1);
-    const int order = compareValues(x, y);
+    int order;
+    if (x.kind == StoredValue::Kind::Integer && y.kind == StoredValue::Kind::Integer) { // the usual case
+        order = x.integer < y.integer ? -1 : x.integer > y.integer;
+    } else {
+        const bool nullX = x.kind == StoredValue::Kind::Null, nullY = y.kind == StoredValue::Kind::Null;
+        if (nullX || nullY)
+            return nullX == nullY ? 0 : (nullX == key.nullsFirst ? -1 : 1);
+        order = compareValues(x, y);
+    }
     return key.descending ? -order : order;
 }
 
