@@ -23,6 +23,13 @@ int RowOrder::compare(const StoredValue* x, const StoredValue* y) const {
     return 0;
 }
 
+RunBuilder::RunBuilder(const RowOrder& order, std::size_t chunkBytes)
+    : m_order(order), m_chunkBytes(chunkBytes) {
+    // The chunk is filled to its size again and again: room for a last row past it, so that it never
+    // has to move to twice its size.
+    m_chunk.reserve(chunkBytes + (std::size_t(64) << 10), chunkBytes / 8);
+}
+
 void RunBuilder::append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns) {
     m_chunk.append(statement, columns);
     closeFullChunk();
@@ -42,7 +49,7 @@ void RunBuilder::closeFullChunk() {
 
 std::vector<OrderedRun> RunBuilder::finish() {
     if (!m_chunk.empty())
-        m_runs.push_back(orderedRun(!m_runs.empty()));
+        m_runs.push_back(orderedRun(!m_runs.empty() || m_chunk.bytes().size() > kLargestRunInMemory));
     m_chunk.clear();
     return std::move(m_runs);
 }
@@ -58,7 +65,7 @@ OrderedRun RunBuilder::orderedRun(bool toFile) const {
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return m_order.compare(&keys[a * keyCount], &keys[b * keyCount]) < 0;
     });
-OrderedRun run;
+    OrderedRun run;
     if (toFile)
         run.file = std::make_unique<RowFile>();
     RowBatch& batch = run.merging;
@@ -75,10 +82,12 @@ OrderedRun run;
         batch.clear();
         run.file->rewind();
     }
+    batch.shrinkToFit();
     return run;
 }
 
-RunMerge::RunMerge(const RowOrder& order, std::vector<OrderedRun> runs) : m_order(order), m_runs(std::move(runs)) {
+RunMerge::RunMerge(const RowOrder& order, std::vector<OrderedRun> runs)
+    : m_order(order), m_runs(std::move(runs)) {
     for (std::size_t run = 0; run < m_runs.size(); ++run) {
         OrderedRun& each = m_runs[run];
         each.keys.resize(m_order.keys.size());
@@ -127,7 +136,8 @@ bool RunMerge::later(std::size_t a, std::size_t b) const {
 
 void RunMerge::push(std::size_t run) {
     m_heap.push_back(run);
-    std::push_heap(m_heap.begin(), m_heap.end(), [this](std::size_t a, std::size_t b) { return later(a, b); });
+    std::push_heap(m_heap.begin(), m_heap.end(),
+                   [this](std::size_t a, std::size_t b) { return later(a, b); });
 }
 
 } // namespace oracle

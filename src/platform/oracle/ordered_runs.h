@@ -2,8 +2,8 @@
 // Internal to the server stand-in (varno_oracle).
 //
 // Rows put in a query's order in bounded memory: rows read in any order are ordered a chunk at a time
-// into runs (a chunk that is not an arm's only one goes to a temporary file), and the runs of every
-// arm are merged into one sequence.
+// into runs (in a temporary file, unless the run is an arm's only one and small), and the runs of
+// every arm are merged into one sequence.
 
 #include "platform/oracle/packed_rows.h"
 
@@ -38,7 +38,11 @@ struct OrderedRun {
 // Takes an arm's rows as they come and hands them back as ordered runs.
 class RunBuilder {
 public:
-    RunBuilder(const RowOrder& order, std::size_t chunkBytes) : m_order(order), m_chunkBytes(chunkBytes) {}
+    // A run kept in memory until it is merged holds at most this many bytes; larger runs go to files.
+    static constexpr std::size_t kLargestRunInMemory = std::size_t(1) << 20;
+
+    // Chunks of chunkBytes bytes of packed rows.
+    RunBuilder(const RowOrder& order, std::size_t chunkBytes);
 
     // Appends the statement's current row (the given result columns, in that order) or a row of values.
     void append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns);

@@ -53,6 +53,16 @@ void RowBatch::clear() {
     m_rows = 0;
 }
 
+void RowBatch::reserve(std::size_t bytes, std::size_t values) {
+    m_bytes.reserve(bytes);
+    m_starts.reserve(values);
+}
+
+void RowBatch::shrinkToFit() {
+    m_bytes.shrink_to_fit();
+    m_starts.shrink_to_fit();
+}
+
 void RowBatch::append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns) {
     for (std::size_t column : columns)
         add(storedValue(statement, column));

@@ -28,6 +28,10 @@ public:
     std::size_t size() const { return m_rows; }
     bool empty() const { return m_rows == 0; }
     void clear();
+    // Room for rows of so many bytes and values in all, so that filling it up to there never moves it.
+    void reserve(std::size_t bytes, std::size_t values);
+    // Gives back the room beyond what the batch holds.
+    void shrinkToFit();
 
     // Appends the statement's current row: the given result columns, in that order.
     void append(sqlite3_stmt* statement, const std::vector<std::size_t>& columns);

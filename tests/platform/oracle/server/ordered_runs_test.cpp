@@ -41,8 +41,8 @@ TEST_P(OrderedRuns, MergedRunsGiveTheStableOrderOfAllRows) {
     for (int arm = 0; arm < arms; ++arm) {
         const int count = arm == 1 ? 0 : 700 + 300 * arm; // an arm without rows among them
         for (int i = 0; i < count; ++i)
-            rows.push_back({arm, int(random() % 12) - 1, std::string(1, char('a' + random() % 4)),
-                            int(rows.size())});
+            rows.push_back(
+                {arm, int(random() % 12) - 1, std::string(1, char('a' + random() % 4)), int(rows.size())});
     }
 
     std::vector<oracle::OrderedRun> runs;
@@ -75,7 +75,7 @@ TEST_P(OrderedRuns, MergedRunsGiveTheStableOrderOfAllRows) {
 
 // Chunks of a few rows (many runs in files, batches of a run read back one after another), chunks
 // that hold a whole arm (runs kept in memory).
-INSTANTIATE_TEST_SUITE_P(ChunkSizes, OrderedRuns, ::testing::Values(std::size_t(200), std::size_t(30000),
-                                                                  std::size_t(1) << 20));
+INSTANTIATE_TEST_SUITE_P(ChunkSizes, OrderedRuns,
+                         ::testing::Values(std::size_t(200), std::size_t(30000), std::size_t(1) << 20));
 
 } // namespace
