@@ -22,7 +22,7 @@ struct RowOrder {
     std::vector<sql::MergeKey> keys;
 
     // A row's keys, read out of the batch once for the many comparisons of a sort or a merge.
-    void readKeys(const RowBatch& batch, std::size_t row, StoredValue* keys) const;
+    void readKeys(const RowBatch& batch, std::size_t row, StoredValue* rowKeys) const;
     // The order of two rows by their keys as readKeys gives them: negative, zero or positive.
     int compare(const StoredValue* x, const StoredValue* y) const;
 };

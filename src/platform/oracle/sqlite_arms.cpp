@@ -162,7 +162,7 @@ public:
 
 private:
     // How many bytes of packed rows a worker orders at once: the memory an arm's rows take while they
-    // are read, and the most an arm read whole keeps in memory until it is merged.
+    // are read (see RunBuilder for what stays in memory until the merge).
     static constexpr std::size_t kChunkBytes = std::size_t(8) << 20;
 
     const sql::Query& queryOf() const { return std::get<sql::Query>(*m_query); }
